@@ -1,0 +1,65 @@
+// Dense matrices and their products. A result is written into storage of the right size that the
+// caller supplies, and that must not overlap the inputs.
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "foundation/outfile.h"
+
+namespace cladovex {
+
+// Row-major in one block: M[I][J] is the element in row I and column J.
+struct MATRIX {
+  int NoOfRows = 0;
+  int NoOfCols = 0;
+  std::vector<double> Data;
+
+  MATRIX() = default;
+  MATRIX(int Rows, int Cols)
+      : NoOfRows(Rows), NoOfCols(Cols), Data(static_cast<size_t>(Rows) * Cols) {}
+
+  std::span<double> operator[](size_t Row) {
+    return {Data.data() + Row * NoOfCols, static_cast<size_t>(NoOfCols)};
+  }
+  std::span<const double> operator[](size_t Row) const {
+    return {Data.data() + Row * NoOfCols, static_cast<size_t>(NoOfCols)};
+  }
+};
+
+// The result and the workspace of inverting N x N matrices, so that an inversion allocates nothing.
+struct MATINVERTINFO {
+  MATRIX Inv;
+  double LogDet = 0;  // ln |det|, because the determinant itself soon leaves the range of a double
+  std::vector<int> Pivots;
+  std::vector<double> Work;
+
+  MATINVERTINFO() = default;
+  explicit MATINVERTINFO(int N) : Inv(N, N), Pivots(N), Work(N) {}
+
+  double Det() const;
+};
+
+// C = A B
+void MatrixMult(const MATRIX& A, const MATRIX& B, MATRIX& C);
+void Transpose(const MATRIX& Source, MATRIX& Target);
+
+// Out = M X
+void MatrixByVectMult(const MATRIX& M, std::span<const double> X, std::span<double> Out);
+
+// Out = X' M, restricted to the Out.size() columns from FirstCol on, so that threads can share it.
+void VectByMatrixMult(std::span<const double> X, const MATRIX& M, std::span<double> Out,
+                      int FirstCol = 0);
+
+double VectByVectMult(std::span<const double> A, std::span<const double> B);
+
+void ScaleMatrix(MATRIX& M, double Factor);
+void FillMatrix(MATRIX& M, double Value);
+void SetIdentityMatrix(MATRIX& M);
+
+// Inverts M into Info and leaves M's LU factors in its place. False when M has a row of zeros.
+[[nodiscard]] bool Matrix_Invert(MATRIX& M, MATINVERTINFO& Info);
+
+void PrintMatrix(const MATRIX& M, const char* Name, OUTFILE& Out);
+
+}  // namespace cladovex

@@ -1,0 +1,18 @@
+// The 128-bit IEEE floating-point type. Its exponent range, down to about e^-11350, holds the
+// products of large trees without rescaling.
+#pragma once
+
+#include <limits>
+
+namespace cladovex {
+
+#ifdef __SIZEOF_FLOAT128__
+using QUAD = __float128;
+#else
+using QUAD = long double;
+static_assert(std::numeric_limits<QUAD>::digits == 113, "a 128-bit floating-point type is needed");
+#endif
+
+QUAD LogQuad(QUAD X);
+
+}  // namespace cladovex

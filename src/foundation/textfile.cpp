@@ -1,0 +1,67 @@
+#include "foundation/textfile.h"
+
+#include <algorithm>
+#include <array>
+#include <fstream>
+#include <string_view>
+
+#include "foundation/errors.h"
+
+namespace cladovex {
+namespace {
+
+std::string RemoveComment(std::string_view Text, const std::string& FileName) {
+  std::string Kept;
+  Kept.reserve(Text.size());
+  bool InComment = false;
+  for (const char Char : Text) {
+    if (Char == '[') {
+      if (InComment) throw Fatal("File %s has nested comments\n", FileName.c_str());
+      InComment = true;
+    } else if (Char == ']') {
+      if (!InComment) throw Fatal("Found close comment with out opening in %s\n", FileName.c_str());
+      InComment = false;
+    } else if (!InComment) {
+      Kept += Char;
+    }
+  }
+  return Kept;
+}
+
+std::vector<std::string> SplitLines(std::string_view Text) {
+  std::vector<std::string> Lines;
+  while (true) {
+    const auto* Break = std::ranges::find_if(Text, [](char C) { return C == '\r' || C == '\n'; });
+    Lines.emplace_back(Text.begin(), Break);
+    if (Break == Text.end()) return Lines;
+    Text.remove_prefix(Lines.back().size());
+    Text.remove_prefix(Text.starts_with("\r\n") ? 2 : 1);
+  }
+}
+
+}  // namespace
+
+std::optional<std::string> ReadFile(const std::string& FileName) {
+  std::ifstream File(FileName, std::ios::binary);
+  std::string Bytes;
+  std::array<char, 1 << 16> Block;
+  while (File) {
+    File.read(Block.data(), Block.size());
+    Bytes.append(Block.data(), File.gcount());
+  }
+  // A folder opens like a file, and fails only here.
+  if (!File.eof() || File.bad()) return std::nullopt;
+  return Bytes;
+}
+
+TEXTFILE LoadTextFile(const std::string& FileName, bool RemoveComments) {
+  std::optional<std::string> Text = ReadFile(FileName);
+  if (!Text) throw Fatal(STREAM::Both, "Could not open file %s for reading\n", FileName.c_str());
+
+  // A NUL inside a name would cut it short wherever it is printed.
+  std::ranges::replace(*Text, '\0', ' ');
+  if (RemoveComments) Text = RemoveComment(*Text, FileName);
+  return {FileName, SplitLines(*Text)};
+}
+
+}  // namespace cladovex

@@ -1,0 +1,87 @@
+#include <gmock/gmock.h>
+
+#include "foundation/format.h"
+#include "foundation/genlib.h"
+#include "foundation/linefit.h"
+#include "foundation/outfile.h"
+#include "foundation/textfile.h"
+#include "support/helpers.h"
+
+namespace cladovex {
+namespace {
+
+WORDS LinesOf(const std::string& Text, bool RemoveComments) {
+  const SCRATCH Scratch;
+  return LoadTextFile(WriteText("f", Text), RemoveComments).Data;
+}
+
+TEST(TextFile, SplitsAtEveryKindOfLineBreak) {
+  EXPECT_EQ(LinesOf("", false), WORDS({""}));
+  EXPECT_EQ(LinesOf("a\r\nb\n", false), WORDS({"a", "b", ""}));
+  EXPECT_EQ(LinesOf("a\r\r\nb", false), WORDS({"a", "", "b"}));
+  EXPECT_EQ(LinesOf("a\n\rb", false), WORDS({"a", "", "b"}));
+  const std::string Long(3 << 20, 'x');
+  EXPECT_EQ(LinesOf(Long + "\ny", false), WORDS({Long, "y"}));
+}
+
+TEST(TextFile, RemovesCommentsOnlyOnRequest) {
+  EXPECT_EQ(LinesOf("x[one\ntwo]y\nab[cd", true), WORDS({"xy", "ab"}));
+  EXPECT_EQ(LinesOf("[a[b]]", false), WORDS({"[a[b]]"}));
+  EXPECT_EQ(ErrorOf([] { LinesOf("[a[b]]", true); }), "File f has nested comments\n");
+  EXPECT_EQ(ErrorOf([] { LinesOf("a]b", true); }), "Found close comment with out opening in f\n");
+}
+
+TEST(TextFile, RefusesAMissingFileAndAFolder) {
+  const SCRATCH Scratch;
+  for (const std::string Name : {"absent", "."})
+    EXPECT_EQ(ErrorOf([&] { LoadTextFile(Name, false); }),
+              "Could not open file " + Name + " for reading\n");
+}
+
+TEST(OutFile, ReportsWhatCannotBeOpenedOrWritten) {
+  EXPECT_EQ(ErrorOf([] { OpenWrite("absent/f"); }), "Could not open file absent/f for writting\n");
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no full device";
+  OUTFILE Full = OpenWrite("/dev/full");
+  Full.Print("%d", 1);
+  EXPECT_EQ(ErrorOf([&] { Full.Close(); }), "Could not write to file /dev/full\n");
+}
+
+TEST(Words, TheLastWordAllowedKeepsTheRest) {
+  EXPECT_EQ(MakeArgv("  a \t b\r\n"), WORDS({"a", "b"}));
+  EXPECT_EQ(MakeArgv("a b  c d", 2), WORDS({"a", "b  c d"}));
+  EXPECT_EQ(MakeArgvChar(";;a;;b;", ';'), WORDS({"a", "b"}));
+  EXPECT_EQ(MakeArgvChar("a;b;c", ';', 2), WORDS({"a", "b;c"}));
+}
+
+TEST(Words, PlainDecimalsHaveNoSignPlusAndNoExponent) {
+  for (const char* Text : {"  12.5", "-0.3", "7", "", "-", "."})
+    EXPECT_TRUE(IsValidDouble(Text)) << Text;
+  for (const char* Text : {"+1", "1e5", "1.2.3", "1 ", "12a"})
+    EXPECT_FALSE(IsValidDouble(Text)) << Text;
+  for (const char* Text : {"42", "-7", "", "-"}) EXPECT_TRUE(IsValidInt(Text)) << Text;
+  for (const char* Text : {" 42", "4.0", "+3"}) EXPECT_FALSE(IsValidInt(Text)) << Text;
+}
+
+TEST(Words, ANumberIsParsedWholeOrNotAtAll) {
+  EXPECT_EQ(ParseInt("-7"), -7);
+  for (const char* Text : {"1e6", "", "-", "+3", "2147483648"})
+    EXPECT_FALSE(ParseInt(Text)) << Text;
+  EXPECT_EQ(ParseDouble("-2e-1"), -0.2);
+  for (const char* Text : {"1,5", "1abc", "nan", "inf", "1e999", ""})
+    EXPECT_FALSE(ParseDouble(Text)) << Text;
+}
+
+TEST(Format, HasNoLengthLimit) {
+  const std::string Long(1000, 'x');
+  EXPECT_EQ(Format("%s%d", Long.c_str(), 7), Long + "7");
+}
+
+TEST(LineFit, MatchesAWorkedExample) {
+  const LINEFIT Fit = CalcRSqr(std::array{0.0, 1.0, 2.0}, std::array{1.0, 2.0, 5.0});
+  EXPECT_DOUBLE_EQ(Fit.Slope, 2);
+  EXPECT_NEAR(Fit.Intercept, 2.0 / 3, 1e-15);
+  EXPECT_DOUBLE_EQ(Fit.RSqr, 12.0 / 13);
+}
+
+}  // namespace
+}  // namespace cladovex
