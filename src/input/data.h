@@ -1,0 +1,29 @@
+// The trait data: their file, and their checks and recodings for a model.
+#pragma once
+
+#include <string>
+
+#include "records/options.h"
+#include "records/trees.h"
+
+namespace cladovex {
+
+void LoadData(const std::string& FileName, TREES& Trees);
+
+// Ends the run on data that the model cannot use, and gives the discrete models sorted symbols and
+// their minimum branch length.
+void CheckDataWithModel(const std::string& DataFN, TREES& Trees, MODEL Model);
+
+// Joins two binary sites into one site of four states.
+void SquashDep(TREES& Trees);
+
+// Removes the taxa that lack a continuous value.
+void RemoveConMissingData(TREES& Trees);
+
+// The symbols that occur at one site, ascending.
+std::string FindSiteSymbols(const TREES& Trees, int Site);
+
+// Sets every independent value to 1, so that a contrast regression has no slopes, and prints them.
+void SetDataRegTC(TREES& Trees);
+
+}  // namespace cladovex

@@ -1,0 +1,76 @@
+// One tree. Its nodes are listed in pre-order, so a subtree is a stretch of the list, a walk from
+// the root is a loop over it, and a walk from the tips is the same loop reversed.
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "records/convar.h"
+#include "records/model.h"
+#include "records/taxa.h"
+
+namespace cladovex {
+
+struct NODE {
+  NODE* Ans = nullptr;          // the parent
+  std::vector<NODE*> NodeList;  // the children, in the order of the tree string
+  TAXA* Taxa = nullptr;         // tips only
+
+  double Length = Unset;      // the working length, which edits and transforms change
+  double UserLength = Unset;  // the length that transforms start from
+  double DistToRoot = Unset;
+
+  // Kept up to date by SetNodeList.
+  int ID = Unset;   // the position in TREE::NodeList
+  int NoBelow = 0;  // nodes below this one
+  int NoTaxa = 0;   // tips of the subtree
+
+  int FossilState = Unset;    // see RECNODE::FossilState
+  int FirstContrast = Unset;  // the position of the node's contrasts among those of its tree
+  bool Visited = false;       // lies in the subtree of a parallel point
+
+  bool Tip() const { return Taxa != nullptr; }
+  int NoNodes() const { return static_cast<int>(NodeList.size()); }
+};
+
+using NODESPAN = std::span<NODE* const>;
+
+struct TREE {
+  std::deque<NODE> Nodes;       // owns every node ever added, so that pointers survive edits
+  std::vector<NODE*> NodeList;  // pre-order, root first
+  NODE* Root = nullptr;
+
+  // The internal nodes by height: a group depends only on tips and on earlier groups.
+  std::vector<std::vector<NODE*>> NodeGroups;
+  std::vector<NODE*> PNodes;  // the parallel points: disjoint subtrees of about equal size
+
+  std::unique_ptr<CONVAR> ConVars;  // only while a least-squares model uses this tree
+
+  int NoNodes() const { return static_cast<int>(NodeList.size()); }
+  int NoContrast() const { return Root->NoTaxa - 1; }
+
+  NODESPAN SubTree(const NODE& Node) const {
+    return NODESPAN(NodeList).subspan(Node.ID, Node.NoBelow + 1);
+  }
+  NODESPAN Below(const NODE& Node) const { return SubTree(Node).subspan(1); }
+  NODESPAN Branches() const { return Below(*Root); }  // every node but the root
+};
+
+// For a range-based loop that meets children before their parents.
+struct Reversed {
+  explicit Reversed(NODESPAN PreOrder) : Nodes(PreOrder) {}
+  auto begin() const { return Nodes.rbegin(); }
+  auto end() const { return Nodes.rend(); }
+
+  NODESPAN Nodes;
+};
+
+// A new last child of Ans, or without Ans the root. SetNodeList must follow the last addition.
+NODE& AddNode(TREE& Tree, NODE* Ans);
+
+// Lists and numbers the nodes anew, after any change to the tree's shape.
+void SetNodeList(TREE& Tree);
+
+}  // namespace cladovex

@@ -1,0 +1,43 @@
+// The sample of trees that an analysis runs on, with its taxa and their data.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "records/taxa.h"
+#include "records/tree.h"
+
+namespace cladovex {
+
+struct TREES {
+  std::vector<std::unique_ptr<TAXA>> Taxa;  // in the order of the translate table
+  std::vector<TREE> Tree;
+  std::vector<std::string> RemovedTaxa;
+  int MaxNodes = 0;  // of the largest tree as loaded
+
+  int NoOfSites = 0;
+  std::string SymbolList;  // the observed states
+  int NoOfStates = 0;      // as many, until the preparation doubles them for hidden states
+  bool ValidCData = true;  // every token is a number, missing, or to be estimated
+
+  int NoOfTaxa() const { return static_cast<int>(Taxa.size()); }
+  int NoOfTrees() const { return static_cast<int>(Tree.size()); }
+};
+
+// The first taxon with that translate number or name, if there is one.
+TAXA* GetTaxaFromID(const TREES& Trees, int No);
+TAXA* GetTaxaFromName(const TREES& Trees, std::string_view Name);
+
+// Must follow any change to the list of taxa.
+void SetTaxaIndex(TREES& Trees);
+
+// The values to estimate in the one order in which they are held and printed: taxon by taxon, its
+// sites ascending, then its dependent value.
+std::vector<ESTVALUE> ListEstData(const TREES& Trees);
+
+// Whether any value is to be estimated.
+bool EstData(const TREES& Trees);
+
+}  // namespace cladovex

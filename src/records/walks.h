@@ -1,0 +1,28 @@
+// Walks over the branch lengths of a tree. None changes its shape.
+#pragma once
+
+#include <string>
+
+#include "records/trees.h"
+
+namespace cladovex {
+
+// The root's own length never counts.
+void SetTreeDistToRoot(TREE& Tree);
+void SetTreesDistToRoot(TREES& Trees);
+
+// Keep the working lengths as those that transforms start from, and go back to them.
+void SetAsUserBranchLength(TREE& Tree);
+void ReSetBranchLength(TREE& Tree);
+
+// Both leave out the node's own branch.
+double SumNodeBL(const TREE& Tree, const NODE& Node);
+void ScaleSubTree(TREE& Tree, const NODE& Node, double Factor);
+
+// Raises every branch length to Power: the kappa transform.
+void TreeBLToPower(TREE& Tree, double Power);
+
+// The tree in Newick form, with translate numbers for tips, without a root length or a final ";".
+std::string TreeString(const TREE& Tree, int Decimals);
+
+}  // namespace cladovex
