@@ -17,10 +17,23 @@ struct RANDSTATES {
   int Size() const { return static_cast<int>(State.size()); }
 };
 
+constexpr int RandStateSize = 25;
+
+// Each word is regenerated from the one this far ahead, so a stream needs more words than this.
+constexpr int RandStateLag = 7;
+
+// Seeds that are congruent modulo 2^31 - 1 give the same stream.
 RANDSTATES CreateSeededRandStates(std::uint32_t Seed);
+
+// Advances the seeding recurrence, and leaves the stream's words alone.
+std::int32_t RandomLong(RANDSTATES& RS);
 
 // A seed from the clock and the process identifier, so that runs started together differ.
 std::uint32_t GetSeed();
+int GetProcID();
+
+// Bit I moves to bit 31 - I.
+std::uint32_t ReverseUSLong(std::uint32_t Word);
 
 std::uint32_t RandUSLong(RANDSTATES& RS);
 

@@ -1,0 +1,28 @@
+#include "support/distributions.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace cladovex {
+
+void ExpectDistribution(const std::function<double()>& Draw,
+                        const std::function<double(double)>& Cdf, double Step) {
+  constexpr int N = 20000;
+  constexpr int Stride = 20;
+  std::vector<double> Sample(N);
+  std::ranges::generate(Sample, Draw);
+  ASSERT_TRUE(std::ranges::all_of(Sample, [](double X) { return std::isfinite(X); }));
+  std::ranges::sort(Sample);
+
+  double Distance = 0;
+  for (int I = 0; I < N; I += Stride) {
+    const double Rank = (I + 0.5) / N;
+    Distance = std::max({Distance, Rank - Cdf(Sample[I]), Cdf(Sample[I] - Step) - Rank});
+  }
+  EXPECT_LT(Distance * std::sqrt(N), 2.5);
+}
+
+}  // namespace cladovex
