@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "records/options.h"
 #include "records/trees.h"
@@ -17,8 +18,11 @@ void CheckDataWithModel(const std::string& DataFN, TREES& Trees, MODEL Model);
 // Joins two binary sites into one site of four states.
 void SquashDep(TREES& Trees);
 
-// Removes the taxa that lack a continuous value.
+// Removes the taxa that lack a continuous value, and ends the run if too few would be left.
 void RemoveConMissingData(TREES& Trees);
+
+// The unknown state counts as a member of every list.
+bool IsSymbolInList(char Symbol, std::string_view List);
 
 // The symbols that occur at one site, ascending.
 std::string FindSiteSymbols(const TREES& Trees, int Site);

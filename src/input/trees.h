@@ -8,6 +8,9 @@
 
 namespace cladovex {
 
+// The shortest branch of a discrete model, and the branch of a reconstructed node's tip.
+inline constexpr double MinBL = 1e-7;
+
 TREES LoadTrees(const std::string& FileName);
 
 // Raises branches that are too short for a transition matrix, with a warning.

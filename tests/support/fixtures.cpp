@@ -31,4 +31,19 @@ TREES LoadFixture(int NoOfTaxa, const std::vector<std::string>& TreeStrings,
   return Trees;
 }
 
+std::vector<const TAXA*> TaxaOf(const TREES& Trees, const std::vector<int>& Numbers) {
+  std::vector<const TAXA*> Taxa;
+  for (const int No : Numbers) Taxa.push_back(GetTaxaFromID(Trees, No));
+  return Taxa;
+}
+
+RECNODE NodeOfInterest(const TREES& Trees, RECNODE_TYPE Type, const std::vector<int>& Numbers) {
+  RECNODE RecNode;
+  RecNode.NodeType = Type;
+  RecNode.Name = "Node";
+  RecNode.Taxa = TaxaOf(Trees, Numbers);
+  SetRecNodes(RecNode, Trees);
+  return RecNode;
+}
+
 }  // namespace cladovex

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "records/recnode.h"
 #include "records/trees.h"
 
 namespace cladovex {
@@ -19,5 +20,9 @@ std::string CombTree(int NoOfTaxa, double Length);
 // The trees and the data as the program loads them. Without Data, only the trees.
 TREES LoadFixture(int NoOfTaxa, const std::vector<std::string>& TreeStrings,
                   const std::string& Data = "");
+
+// The taxa with these translate numbers, and their node "Node", looked up in every tree.
+std::vector<const TAXA*> TaxaOf(const TREES& Trees, const std::vector<int>& Numbers);
+RECNODE NodeOfInterest(const TREES& Trees, RECNODE_TYPE Type, const std::vector<int>& Numbers);
 
 }  // namespace cladovex

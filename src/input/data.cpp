@@ -1,0 +1,171 @@
+#include "input/data.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+
+#include "foundation/errors.h"
+#include "foundation/format.h"
+#include "foundation/genlib.h"
+#include "foundation/textfile.h"
+#include "input/treeedit.h"
+#include "input/trees.h"
+
+namespace cladovex {
+namespace {
+
+// A line is read as symbols and as numbers, and each reading reports it.
+void Warn(const std::string& Warning) { std::printf("%s%s", Warning.c_str(), Warning.c_str()); }
+
+// The tokens of each taxon's last line, in the order of TREES::Taxa. Sets the number of sites.
+std::vector<WORDS> LoadTaxaData(const std::string& FileName, TREES& Trees) {
+  std::unordered_map<std::string_view, int> IndexOfName;
+  for (const auto& Taxa : Trees.Taxa) IndexOfName.emplace(Taxa->Name, Taxa->Index);
+
+  const TEXTFILE File = LoadTextFile(FileName, true);
+  std::vector<WORDS> Tokens(Trees.NoOfTaxa());
+  Trees.NoOfSites = Unset;
+  for (int Line = 0; Line < File.NoOfLines(); Line++) {
+    const WORDS Words = MakeArgv(File.Data[Line]);
+    const int Sites = static_cast<int>(Words.size()) - 1;
+    if (Sites < 1) continue;
+    if (Trees.NoOfSites == Unset) Trees.NoOfSites = Sites;
+    if (Sites != Trees.NoOfSites)
+      throw Fatal("Line %d has %d sites but was expecting %d\n", Line, Sites, Trees.NoOfSites);
+
+    const char* Name = Words[0].c_str();
+    const auto Found = IndexOfName.find(Words[0]);
+    if (Found == IndexOfName.end()) {
+      Warn(Format("Could not find a matching taxa name for data point %s\n", Name));
+      continue;
+    }
+    WORDS& Row = Tokens[Found->second];
+    if (!Row.empty())
+      Warn(Format("Warrning: Taxa %s all ready had data, and will be over written\n", Name));
+    Row.assign(Words.begin() + 1, Words.end());
+  }
+  return Tokens;
+}
+
+void AddContinuousTaxaData(TAXA& Taxa, const WORDS& Tokens, TREES& Trees) {
+  for (const std::string& Token : Tokens) {
+    const std::optional<double> Value = ParseDouble(Token);
+    Taxa.ConData.push_back(Value.value_or(0));
+    if (Token == "*" || Token == "-")
+      Taxa.Exclude = true;
+    else if (!Value && Token != "?")
+      Trees.ValidCData = false;
+  }
+}
+
+void AddDesTaxaData(TAXA& Taxa, WORDS Tokens) {
+  for (std::string& Token : Tokens) {
+    const bool Estimate = Token.find('?') != std::string::npos;
+    Taxa.EstDataP.push_back(Estimate);
+    if (Estimate) Token = UnknownState;
+  }
+  Taxa.DesDataChar = std::move(Tokens);
+}
+
+void AddNewSymbols(std::string& Symbols, std::string_view Token) {
+  for (const char Symbol : Token)
+    if (!IsSymbolInList(Symbol, Symbols)) Symbols += Symbol;
+}
+
+void BildSymbolList(TREES& Trees) {
+  for (const auto& Taxa : Trees.Taxa)
+    for (const std::string& Token : Taxa->DesDataChar) AddNewSymbols(Trees.SymbolList, Token);
+  Trees.NoOfStates = static_cast<int>(Trees.SymbolList.size());
+}
+
+void CheckDescData(const TREES& Trees) {
+  for (const auto& Taxa : Trees.Taxa)
+    for (int Site = 0; Site < Trees.NoOfSites; Site++)
+      if (Taxa->DesDataChar[Site].find_first_not_of("01-") != std::string::npos)
+        throw Fatal(
+            "Taxa %s has invalid discrete data for site %d.\n"
+            "Only 0,1 and - are valid discrete data character.\n",
+            Taxa->Name.c_str(), Site + 1);
+}
+
+[[noreturn]] void RefuseSingleState(const std::string& DataFN) {
+  const std::string Message =
+      Format("There has to be more then one state in file %s\n", DataFN.c_str());
+  OUTFILE Log = OpenWrite(DataFN + ".log.txt");
+  Log.Write(Message);
+  Log.Close();
+  throw Fatal("%s", Message.c_str());
+}
+
+// A token of a binary trait as one symbol: unknown unless it allows a single state.
+char BinarySymbol(const std::string& Token) {
+  return Token.find_first_not_of(Token[0]) == std::string::npos ? Token[0] : UnknownState;
+}
+
+}  // namespace
+
+void LoadData(const std::string& FileName, TREES& Trees) {
+  std::vector<WORDS> Rows = LoadTaxaData(FileName, Trees);
+  for (const auto& Taxa : Trees.Taxa) {
+    WORDS& Tokens = Rows[Taxa->Index];
+    if (Tokens.empty()) throw Fatal("Could not load data for taxa %s\n", Taxa->Name.c_str());
+    AddContinuousTaxaData(*Taxa, Tokens, Trees);
+    AddDesTaxaData(*Taxa, std::move(Tokens));
+  }
+  BildSymbolList(Trees);
+}
+
+void CheckDataWithModel(const std::string& DataFN, TREES& Trees, MODEL Model) {
+  if (GetModelType(Model) != MODEL_TYPE_DISCRETE) return;
+  if (IsPairModel(Model)) {
+    CheckDescData(Trees);
+  } else {
+    std::ranges::sort(Trees.SymbolList);
+    if (Trees.SymbolList.size() < 2) RefuseSingleState(DataFN);
+  }
+  SetMinBL(Trees);
+}
+
+void SquashDep(TREES& Trees) {
+  for (const auto& Taxa : Trees.Taxa) {
+    Taxa->RealData = {BinarySymbol(Taxa->DesDataChar[0]), BinarySymbol(Taxa->DesDataChar[1])};
+    Taxa->DesDataChar = {JointStates(Taxa->RealData[0], Taxa->RealData[1])};
+  }
+  Trees.NoOfSites = 1;
+  Trees.NoOfStates = 4;
+  Trees.SymbolList = "0123";
+}
+
+void RemoveConMissingData(TREES& Trees) {
+  std::vector<const TAXA*> Missing;
+  for (const auto& Taxa : Trees.Taxa)
+    if (Taxa->Exclude) Missing.push_back(Taxa.get());
+  if (!RemoveTaxa(Trees, Missing)) throw Fatal("Too few taxa have a value for every site.\n");
+}
+
+bool IsSymbolInList(char Symbol, std::string_view List) {
+  return Symbol == UnknownState || List.find(Symbol) != std::string_view::npos;
+}
+
+std::string FindSiteSymbols(const TREES& Trees, int Site) {
+  std::string Symbols;
+  for (const auto& Taxa : Trees.Taxa) AddNewSymbols(Symbols, Taxa->DesDataChar[Site]);
+  std::ranges::sort(Symbols);
+  return Symbols;
+}
+
+void SetDataRegTC(TREES& Trees) {
+  for (const auto& Taxa : Trees.Taxa) {
+    std::printf("%s\t", Taxa->Name.c_str());
+    for (int Site = 1; Site < Trees.NoOfSites; Site++) {
+      Taxa->ConData[Site] = 1;
+      std::printf("%f\t", Taxa->ConData[Site]);
+    }
+    std::printf("\n");
+  }
+}
+
+}  // namespace cladovex

@@ -1,0 +1,104 @@
+#include "input/newick.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "foundation/errors.h"
+#include "foundation/genlib.h"
+
+namespace cladovex {
+namespace {
+
+// How much of a faulty string its message shows.
+constexpr size_t MaxQuoted = 30;
+
+class SCANNER {
+ public:
+  SCANNER(std::string_view String, int No) : Text(String), TreeNo(No) {}
+
+  bool AtEnd() const { return Pos == Text.size(); }
+
+  // Steps over Char if it comes next.
+  bool Accept(char Char) {
+    if (AtEnd() || Text[Pos] != Char) return false;
+    Pos++;
+    return true;
+  }
+
+  TAXA* GetTip(const TAXABYNO& Taxa) {
+    const std::string_view Label = NextWord();
+    const std::optional<int> No = ParseInt(Label);
+    const auto Found = No ? Taxa.find(*No) : Taxa.end();
+    if (Found == Taxa.end()) Refuse("a number of the translate table");
+    Pos += Label.size();
+    return Found->second;
+  }
+
+  // Unset when no length comes next.
+  double GetLength() {
+    if (!Accept(':')) return Unset;
+    const std::string Word(NextWord());
+    const std::optional<double> Length = ParseDouble(Word);
+    if (!Length) Refuse("a branch length");
+    Pos += Word.size();
+    return *Length;
+  }
+
+  [[noreturn]] void Refuse(const char* Expected) const {
+    const size_t Shown = std::clamp<size_t>(NextWord().size(), 1, MaxQuoted);
+    const std::string Found =
+        AtEnd() ? "the end of the tree" : '"' + std::string(Text.substr(Pos, Shown)) + '"';
+    throw Fatal("Err: Tree %d, character %zu: expected %s but found %s.\n", TreeNo + 1, Pos + 1,
+                Expected, Found.c_str());
+  }
+
+ private:
+  std::string_view NextWord() const {
+    const auto EndsWord = [](char C) { return C == ')' || C == ',' || C == ':' || C == ';'; };
+    return {Text.begin() + Pos, std::find_if(Text.begin() + Pos, Text.end(), EndsWord)};
+  }
+
+  std::string_view Text;
+  int TreeNo;
+  size_t Pos = 0;
+};
+
+void CheckBrackets(std::string_view Text, int TreeNo) {
+  const int Opening = CountChar(Text, '(');
+  const int Closing = CountChar(Text, ')');
+  if (Opening != Closing)
+    throw Fatal(
+        "Tree no (%d) has %d opening brackets and %d closing brackets.\n"
+        "Brackets must be balanced\n",
+        TreeNo, Opening, Closing);
+}
+
+}  // namespace
+
+TREE PassTree(std::string_view Text, const TAXABYNO& Taxa, int TreeNo) {
+  CheckBrackets(Text, TreeNo);
+  SCANNER Scanner(Text, TreeNo);
+  if (!Scanner.Accept('(')) Scanner.Refuse("\"(\"");
+
+  TREE Tree;
+  NODE* Open = &AddNode(Tree, nullptr);  // the innermost clade that still lacks its ")"
+  while (Open != nullptr) {
+    while (Scanner.Accept('(')) Open = &AddNode(Tree, Open);
+    NODE& Tip = AddNode(Tree, Open);
+    Tip.Taxa = Scanner.GetTip(Taxa);
+    Tip.Length = Scanner.GetLength();
+
+    for (; Open != nullptr && !Scanner.Accept(','); Open = Open->Ans) {
+      if (!Scanner.Accept(')')) Scanner.Refuse("\",\" or \")\"");
+      Open->Length = Scanner.GetLength();
+    }
+  }
+  Scanner.Accept(';');
+  if (!Scanner.AtEnd()) Scanner.Refuse("the end of the tree");
+
+  SetNodeList(Tree);
+  return Tree;
+}
+
+}  // namespace cladovex

@@ -1,0 +1,143 @@
+#include "input/treepasser.h"
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+#include "foundation/errors.h"
+#include "foundation/format.h"
+#include "foundation/genlib.h"
+#include "foundation/textfile.h"
+#include "input/newick.h"
+
+namespace cladovex {
+namespace {
+
+// The lines that are still to be read.
+using LINES = std::span<const std::string>;
+
+[[noreturn]] void Refuse(const std::string& Reason) { throw Fatal("Err: %s\n", Reason.c_str()); }
+
+bool IsNexusTag(std::string Line) {
+  std::erase_if(Line, [](char Char) { return Char == ';' || Char == ' ' || Char == '\t'; });
+  return MakeUpper(Line) == "#NEXUS";
+}
+
+WORDS Keywords(const std::string& Line) {
+  return MakeArgv(MakeUpper(RemoveChar(';', RemoveChar(',', Line))));
+}
+bool IsBeginTrees(const std::string& Line) { return Keywords(Line) == WORDS{"BEGIN", "TREES"}; }
+bool IsTranslate(const std::string& Line) { return Keywords(Line) == WORDS{"TRANSLATE"}; }
+
+// The lines from the first wanted one on.
+LINES SkipTo(LINES Lines, std::predicate<std::string> auto IsWanted, const char* IfAbsent) {
+  const auto Found = std::ranges::find_if(Lines, IsWanted);
+  if (Found == Lines.end()) Refuse(IfAbsent);
+  return {Found, Lines.end()};
+}
+
+void AddTaxa(NTREES& Trees, const WORDS& Entry) {
+  auto Taxa = std::make_unique<TAXA>();
+  Taxa->Index = Trees.NoOfTaxa();
+  Taxa->Name = Entry[1];
+  for (const std::string& Word : std::span(Entry).subspan(2)) Taxa->Name += ' ' + Word;
+  if (Taxa->Name.ends_with(',') || Taxa->Name.ends_with(';')) Taxa->Name.pop_back();
+
+  const std::optional<int> No = ParseInt(Entry[0]);
+  if (!No)
+    Refuse(Format("Taxa %s has a taxa number (%s) that is out of range", Taxa->Name.c_str(),
+                  Entry[0].c_str()));
+  Taxa->No = *No;
+  Trees.Taxa.push_back(std::move(Taxa));
+}
+
+// Reads the translate table, and returns the lines after it.
+LINES ProcessTaxa(NTREES& Trees, LINES Lines) {
+  for (size_t Line = 0; Line < Lines.size(); Line++) {
+    const WORDS Words = MakeArgv(Lines[Line]);
+    if (Words.empty()) continue;
+    if (Words.size() >= 2 && IsValidInt(Words[0])) AddTaxa(Trees, Words);
+    if (Words.back().ends_with(';') || (Words.size() == 1 && Words[0].starts_with(';')))
+      return Lines.subspan(Line + 1);
+  }
+  Refuse("The translate block of the tree file has no end.");
+}
+
+// Checks the translate table, and returns it in the form that tips are looked up in.
+TAXABYNO TaxaOK(const NTREES& Trees) {
+  if (Trees.NoOfTaxa() < 2) Refuse("Must have more than 1 taxa");
+
+  TAXABYNO ByNo;
+  const TAXA* Earlier = nullptr;  // the first entry whose number is used again
+  const TAXA* Later = nullptr;
+  for (const auto& Taxa : Trees.Taxa) {
+    const auto [Entry, IsNew] = ByNo.emplace(Taxa->No, Taxa.get());
+    if (IsNew || (Earlier != nullptr && Earlier->Index <= Entry->second->Index)) continue;
+    Earlier = Entry->second;
+    Later = Taxa.get();
+  }
+  if (Earlier != nullptr)
+    Refuse(Format("Taxa %s and %s have the same taxa number %d\n", Later->Name.c_str(),
+                  Earlier->Name.c_str(), Earlier->No));
+
+  for (const auto& Taxa : Trees.Taxa)
+    if (Taxa->No < 0)
+      Refuse(Format("Taxa %s has a taxa number (%d) less than 0", Taxa->Name.c_str(), Taxa->No));
+  return ByNo;
+}
+
+bool IsValidTreeTag(const std::string& Word) {
+  const std::string Tag = MakeLower(Word);
+  return Tag == "tree" || Tag == "utree" || Tag == "rtree";
+}
+
+void GetTrees(NTREES& Trees, const TAXABYNO& Taxa, LINES Lines) {
+  for (const std::string& Line : Lines) {
+    const WORDS Words = MakeArgv(Line);
+    if (Words.size() < 3 || !IsValidTreeTag(Words[0])) continue;
+    const std::string& Name = Words[1] == "*" ? Words[2] : Words[1];
+    Trees.Trees.push_back({Name, PassTree(Words.back(), Taxa, Trees.NoOfTrees())});
+  }
+}
+
+std::string LengthText(const NODE& Node) {
+  return Node.Length == Unset ? "" : Format(":%f", Node.Length);
+}
+
+}  // namespace
+
+NTREES LoadNTrees(const std::string& FileName) {
+  const TEXTFILE File = LoadTextFile(FileName, true);
+  LINES Lines = SkipTo(File.Data, IsNexusTag, "Tree file does not have a valid nexus tag.\n");
+  Lines = SkipTo(Lines, IsBeginTrees, "Tree file does not have a trees block.");
+  Lines = SkipTo(Lines, IsTranslate, "Tree file does not have a translate line.");
+
+  NTREES Trees;
+  Lines = ProcessTaxa(Trees, Lines);
+  GetTrees(Trees, TaxaOK(Trees), Lines);
+  return Trees;
+}
+
+std::string PrintNTree(const TREE& Tree, const NODE& Top) {
+  std::string Text;
+  for (const NODE* Node : Tree.SubTree(Top)) {
+    if (Node != &Top && Node != Node->Ans->NodeList.front()) Text += ',';
+    Text += Node->Tip() ? std::to_string(Node->Taxa->No) + LengthText(*Node) : "(";
+    if (!Node->Tip()) continue;
+    for (; Node != &Top && Node == Node->Ans->NodeList.back(); Node = Node->Ans)
+      Text += ')' + LengthText(*Node->Ans);
+  }
+  return Text;
+}
+
+void PrintNTreeHeadder(OUTFILE& Out, std::span<const std::unique_ptr<TAXA>> Taxa) {
+  Out.Print("#NEXUS\nbegin trees;\n\ttranslate\n");
+  for (const auto& Entry : Taxa)
+    Out.Print("\t\t%d %s%c\n", Entry->No, Entry->Name.c_str(), Entry == Taxa.back() ? ';' : ',');
+}
+
+std::string FormatTreeNo(int TreeNo, int NoOfTrees) {
+  return FormatInt(TreeNo, static_cast<int>(std::to_string(NoOfTrees).size()));
+}
+
+}  // namespace cladovex

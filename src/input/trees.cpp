@@ -1,0 +1,92 @@
+#include "input/trees.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+
+#include "foundation/errors.h"
+#include "foundation/format.h"
+#include "input/treepasser.h"
+#include "records/walks.h"
+
+namespace cladovex {
+namespace {
+
+constexpr int MaxMinBLWarnings = 5;
+
+void CheckTaxaPresent(const NTREES& Raw) {
+  for (int TreeNo = 0; TreeNo < Raw.NoOfTrees(); TreeNo++) {
+    std::vector<bool> Present(Raw.NoOfTaxa());
+    for (const NODE* Node : Raw.Trees[TreeNo].Tree.NodeList)
+      if (Node->Tip()) Present[Node->Taxa->Index] = true;
+
+    std::string Errors;
+    for (const auto& Taxa : Raw.Taxa)
+      if (!Present[Taxa->Index])
+        Errors +=
+            Format("Error: Taxa %s is not present in tree %d\n", Taxa->Name.c_str(), TreeNo + 1);
+    if (!Errors.empty()) throw Fatal("%s", Errors.c_str());
+  }
+}
+
+void CheckPresentBL(const NTREES& Raw) {
+  for (int TreeNo = 0; TreeNo < Raw.NoOfTrees(); TreeNo++) {
+    const TREE& Tree = Raw.Trees[TreeNo].Tree;
+    for (const NODE* Node : Tree.Branches())
+      if (Node->Length == Unset)
+        throw Fatal("Error: Node in tree %d does not have a valid branch length.\nTree:\t%s\n",
+                    TreeNo, PrintNTree(Tree, *Node).c_str());
+  }
+}
+
+TREES InitialTrees(NTREES Raw) {
+  TREES Trees;
+  Trees.Taxa = std::move(Raw.Taxa);
+  for (NTREE& Named : Raw.Trees) {
+    TREE& Tree = Trees.Tree.emplace_back(std::move(Named.Tree));
+    SetAsUserBranchLength(Tree);
+    Trees.MaxNodes = std::max(Trees.MaxNodes, Tree.NoNodes());
+  }
+  return Trees;
+}
+
+void WarnOfShortBranch(int TreeNo, long long NoBefore) {
+  if (NoBefore < MaxMinBLWarnings)
+    std::printf("Tree %d has a Branch length less then %f.\nSetting branch length to %f\n", TreeNo,
+                MinBL, MinBL);
+  if (NoBefore == MaxMinBLWarnings)
+    std::printf("5 or more branch length error have occurred. Suppressing warnings.\n");
+}
+
+}  // namespace
+
+TREES LoadTrees(const std::string& FileName) {
+  NTREES Raw = LoadNTrees(FileName);
+  CheckTaxaPresent(Raw);
+  if (Raw.Trees.empty()) throw Fatal("Error: Cladovex requires one or more valid trees\n");
+  CheckPresentBL(Raw);
+  return InitialTrees(std::move(Raw));
+}
+
+void SetMinBL(TREES& Trees) {
+  long long NoRaised = 0;
+  for (int TreeNo = 0; TreeNo < Trees.NoOfTrees(); TreeNo++)
+    for (NODE* Node : Trees.Tree[TreeNo].Branches()) {
+      if (Node->Length == Unset)
+        throw Fatal("Error: Tree %d has a node without a branch length.\n", TreeNo);
+      if (Node->Length < MinBL) {
+        WarnOfShortBranch(TreeNo, NoRaised++);
+        Node->Length = MinBL;
+      }
+    }
+}
+
+void PrintTreesInfo(OUTFILE& Out, const TREES& Trees, bool Continuous) {
+  Out.Print("Tree Information\n");
+  Out.Print("     Trees:                      %d\n", Trees.NoOfTrees());
+  Out.Print("     Taxa:                       %d\n", Trees.NoOfTaxa());
+  Out.Print("     Sites:                      %d\n", Trees.NoOfSites);
+  if (!Continuous) Out.Print("     States:                     %d\n", Trees.NoOfStates);
+}
+
+}  // namespace cladovex
