@@ -1,0 +1,134 @@
+// The factorisation and the solves work on strips of neighbouring columns: a row's part of a strip
+// stays in vector registers, and the strip in the cache. Every element still has its terms
+// subtracted one by one in ascending order, so the width of a strip has no effect on any result.
+#include "foundation/linalg.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <utility>
+
+namespace cladovex {
+namespace {
+
+constexpr double TinyPivot = 1e-20;
+constexpr int WidestStrip = 16;
+
+// Covers the columns from Col to N - 1 with strips, narrower ones last. The width is a template
+// argument of Action, so that the loops across a strip are unrolled.
+template <int Width = WidestStrip>
+void ForEachStrip(int Col, int N, const auto& Action) {
+  for (; Col + Width <= N; Col += Width) Action.template operator()<Width>(Col);
+  if constexpr (Width > 1) ForEachStrip<Width / 2>(Col, N, Action);
+}
+
+// Within the strip at Col: M[Row] -= LU[Row][K] M[K], for K from First to End - 1.
+template <int Width>
+void SubtractRows(const MATRIX& LU, MATRIX& M, int Row, int Col, int First, int End) {
+  const std::span<const double> Factors = LU[Row];
+  std::array<double, Width> Rest;
+  for (int J = 0; J < Width; J++) Rest[J] = M[Row][Col + J];
+  for (int K = First; K < End; K++) {
+    const double* Source = &M[K][Col];
+    // Left to itself the compiler vectorises the loop over K, which takes twice as long.
+#pragma omp simd
+    for (int J = 0; J < Width; J++) Rest[J] -= Factors[K] * Source[J];
+  }
+  for (int J = 0; J < Width; J++) M[Row][Col + J] = Rest[J];
+}
+
+// The row with the largest element in Col relative to its scale; the last of equals.
+int FindPivot(const MATRIX& A, std::span<const double> Scales, int Col) {
+  int Pivot = Col;
+  double Largest = 0;
+  for (int Row = Col; Row < A.NoOfRows; Row++) {
+    const double Size = Scales[Row] * std::fabs(A[Row][Col]);
+    if (Size >= Largest) {
+      Largest = Size;
+      Pivot = Row;
+    }
+  }
+  return Pivot;
+}
+
+// Turns Col into a column of L, and takes its terms from the later columns before End.
+void EliminateColumn(MATRIX& A, int Col, int End) {
+  const std::span<double> PivotRow = A[Col];
+  if (PivotRow[Col] == 0) PivotRow[Col] = TinyPivot;
+  const double Reciprocal = 1 / PivotRow[Col];
+  for (int Row = Col + 1; Row < A.NoOfRows; Row++) {
+    const std::span<double> Values = A[Row];
+    const double Factor = Values[Col] *= Reciprocal;
+    for (int J = Col + 1; J < End; J++) Values[J] -= Factor * PivotRow[J];
+  }
+}
+
+// Solves L U X = I. The inverse of L is lower triangular, so a strip starts at its diagonal.
+void InvertFactors(const MATRIX& LU, MATRIX& X) {
+  const int N = LU.NoOfRows;
+  SetIdentityMatrix(X);
+  ForEachStrip(0, N, [&]<int Width>(int Col) {
+    for (int Row = Col + 1; Row < N; Row++) SubtractRows<Width>(LU, X, Row, Col, Col, Row);
+    for (int Row = N - 1; Row >= 0; Row--) {
+      SubtractRows<Width>(LU, X, Row, Col, Row + 1, N);
+      const double Diagonal = LU[Row][Row];
+      for (double& Value : X[Row].subspan(Col, Width)) Value /= Diagonal;
+    }
+  });
+}
+
+}  // namespace
+
+bool LUDecompose(MATRIX& A, std::span<double> Work, std::span<int> Pivots) {
+  const int N = A.NoOfRows;
+  for (int Row = 0; Row < N; Row++) {
+    double Largest = 0;
+    for (const double Value : A[Row]) Largest = std::max(Largest, std::fabs(Value));
+    if (Largest == 0) return false;
+    Work[Row] = 1 / Largest;
+  }
+
+  ForEachStrip(0, N, [&]<int Width>(int First) {
+    for (int Row = 1; Row < N; Row++)
+      SubtractRows<Width>(A, A, Row, First, 0, std::min(Row, First));
+    for (int Col = First; Col < First + Width; Col++) {
+      Pivots[Col] = FindPivot(A, Work, Col);
+      SwapRows(A, Col, Pivots[Col]);
+      Work[Pivots[Col]] = Work[Col];
+      EliminateColumn(A, Col, First + Width);
+    }
+  });
+  return true;
+}
+
+bool InvertMatrix(MATRIX& A, std::span<double> Work, std::span<int> Pivots, MATRIX& Inv) {
+  if (!LUDecompose(A, Work, Pivots)) return false;
+  InvertFactors(A, Inv);
+  // P A = L U, so the exchanges of A's rows are undone on the columns of the inverse.
+  for (int Col = A.NoOfRows - 1; Col >= 0; Col--) SwapColumns(Inv, Col, Pivots[Col]);
+  return true;
+}
+
+bool InvertMatrixAndDet(MATRIX& A, std::span<double> Work, std::span<int> Pivots, MATRIX& Inv,
+                        double& LogDet) {
+  LogDet = -1;
+  if (!InvertMatrix(A, Work, Pivots, Inv)) return false;
+  LogDet = 0;
+  for (int Row = 0; Row < A.NoOfRows; Row++) LogDet += std::log(std::fabs(A[Row][Row]));
+  return true;
+}
+
+void SwapRows(MATRIX& M, int First, int Second) {
+  if (First != Second) std::ranges::swap_ranges(M[First], M[Second]);
+}
+
+void SwapColumns(MATRIX& M, int First, int Second) {
+  if (First == Second) return;
+  for (int Row = 0; Row < M.NoOfRows; Row++) std::swap(M[Row][First], M[Row][Second]);
+}
+
+void RotateColumns(MATRIX& M, int Col, ROTATION Rotation) {
+  for (int Row = 0; Row < M.NoOfRows; Row++) Rotation.Apply(M[Row][Col], M[Row][Col + 1]);
+}
+
+}  // namespace cladovex
