@@ -1,0 +1,44 @@
+#include "input/extras/treelengths.h"
+
+#include <algorithm>
+
+namespace cladovex {
+
+double GetTreeLength(const NTREES& Trees, int TreeNo) {
+  double Sum = 0;
+  for (const NODE* Node : Trees.Trees[TreeNo].Tree.NodeList) Sum += std::max(Node->Length, 0.0);
+  return Sum;
+}
+
+double GetPathLength(const NODE& Node) {
+  double Sum = 0;
+  for (const NODE* Step = &Node; Step != nullptr; Step = Step->Ans)
+    if (Step->Length != Unset) Sum += Step->Length;
+  return Sum;
+}
+
+double AveBL(const TREE& Tree) {
+  double Sum = 0;
+  int Count = 0;
+  for (const NODE* Node : Tree.NodeList) {
+    if (Node->Length == Unset) continue;
+    Sum += Node->Length;
+    Count++;
+  }
+  return Count == 0 ? Unset : Sum / Count;
+}
+
+int NodesBelow(const NODE& Node) { return Node.NoBelow + 1; }
+
+void MClockSetBL(const TREE& Tree, const NODE& Top) {
+  for (NODE* Node : Tree.SubTree(Top)) Node->Length = NodesBelow(*Node->Ans) - NodesBelow(*Node);
+}
+
+void MakeUltrametric(TREE& Tree, double Height) {
+  for (const NODE* Child : Tree.Root->NodeList) MClockSetBL(Tree, *Child);
+  const double Factor = Height / GetPathLength(**std::ranges::find_if(Tree.NodeList, &NODE::Tip));
+  for (NODE* Node : Tree.NodeList)
+    if (Node->Length != Unset) Node->Length *= Factor;
+}
+
+}  // namespace cladovex
