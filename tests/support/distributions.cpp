@@ -7,9 +7,11 @@
 #include <vector>
 
 namespace cladovex {
+namespace {
 
-void ExpectDistribution(const std::function<double()>& Draw,
-                        const std::function<double(double)>& Cdf, double Step) {
+// Cdf(X - Step) is the probability of a value below X.
+void ExpectFit(const std::function<double()>& Draw, const std::function<double(double)>& Cdf,
+               double Step) {
   constexpr int N = 20000;
   constexpr int Stride = 20;
   std::vector<double> Sample(N);
@@ -23,6 +25,18 @@ void ExpectDistribution(const std::function<double()>& Draw,
     Distance = std::max({Distance, Rank - Cdf(Sample[I]), Cdf(Sample[I] - Step) - Rank});
   }
   EXPECT_LT(Distance * std::sqrt(N), 2.5);
+}
+
+}  // namespace
+
+void ExpectDistribution(const std::function<double()>& Draw,
+                        const std::function<double(double)>& Cdf) {
+  ExpectFit(Draw, Cdf, 0);
+}
+
+void ExpectCounts(const std::function<int()>& Draw, const std::function<double(int)>& Cdf) {
+  ExpectFit(
+      Draw, [&](double X) { return X < 0 ? 0 : Cdf(static_cast<int>(X)); }, 1);
 }
 
 }  // namespace cladovex
