@@ -1,0 +1,64 @@
+#include "input/checks.h"
+
+#include <cstdio>
+#include <string>
+
+#include "foundation/errors.h"
+#include "foundation/format.h"
+
+namespace cladovex {
+namespace {
+
+constexpr int MaxFreeParameters = 25;
+
+void CheckNoOfRates(const OPTIONS& Opt) {
+  if (Opt.UseContinuousData() || Opt.UseRJMCMC) return;
+  const int NoOfRates = FindNoOfRates(Opt);
+  if (NoOfRates > MaxFreeParameters)
+    throw Fatal(
+        "Too many free parameter to estimate (%d), try reducing the model or using RJ MCMC\n"
+        "If you believe you data can support this number of free parameter please contact the "
+        "developers to have this limitation removed.\n",
+        NoOfRates);
+}
+
+void CheckCombinations(const OPTIONS& Opt) {
+  struct CONFLICT {
+    bool Arises;
+    const char* Setting;
+    std::string With;
+  };
+
+  const std::string Model = Format("the model \"%s\"", MODELNAMES[static_cast<int>(Opt.Model)]);
+  const bool Chain = Opt.Analysis == ANALYSIS_MCMC;
+  const bool Contrast = Opt.ModelType() == MODEL_TYPE_CONTRAST;
+  const CONFLICT Conflicts[] = {
+      {Opt.UseCovarion && Opt.Model == MODEL_DISC_COVARION, "covarion", Model},
+      {Opt.UseCovarion && Opt.NOSPerSite, "covarion", "fitnospersite"},
+      {Opt.UseCovarion && Opt.AnalyticalP, "covarion", "preset m1p"},
+      {Opt.NOSPerSite && IsPairModel(Opt.Model), "fitnospersite", Model},
+      {Opt.UseRJMCMC && Opt.UseRModel, "revjump", "rmodel"},
+      {Opt.UseVarData && Opt.ModelType() != MODEL_TYPE_CONTINUOUS, "vardata", Model},
+      {Opt.UseVarData && !Chain, "vardata", "maximum likelihood"},
+      {Opt.UseVarData && !Opt.RecNodes.empty(), "vardata", "nodes of interest"},
+      {Opt.NodeData && Contrast, "nodedata", Model},
+      {Opt.NodeBLData && (Contrast || Opt.Model == MODEL_CON_REGRESSION), "nodebldata", Model},
+      {Opt.NodeBLData && Opt.Trees->NoOfSites == 1, "nodebldata", "a single site"},
+      {Opt.Stones && Chain && Opt.Itters == Endless, "stones", "iterations -1"},
+  };
+  for (const auto& [Arises, Setting, With] : Conflicts)
+    if (Arises) throw Fatal("%s cannot be used with %s.\n", Setting, With.c_str());
+}
+
+}  // namespace
+
+void CheckOptions(const OPTIONS& Opt) {
+  std::printf("\n");
+  if (Opt.LoadModels && Opt.UseRJMCMC)
+    throw Fatal("RJ MCMC and the use of a model file are mutuality exclusive.\n");
+  CheckNoOfRates(Opt);
+  if (Opt.UseCovarion && Opt.Model == MODEL_DISC_HETERO) throw Fatal("CV not supported\n");
+  CheckCombinations(Opt);
+}
+
+}  // namespace cladovex

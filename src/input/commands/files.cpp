@@ -1,0 +1,46 @@
+#include "input/commands/files.h"
+
+namespace cladovex {
+namespace {
+
+// A name switches the file on, and none switches it off.
+void SetOptionalFile(bool& Use, std::string& FileName, ARGS Args, const char* Usage) {
+  if (Args.size() > 1) Refuse("%s\n", Usage);
+  Use = !Args.empty();
+  FileName = Use ? Args[0] : "";
+}
+
+}  // namespace
+
+void LogFile(OPTIONS& Opt, ARGS Args) {
+  if (Args.size() != 1) Refuse("The LogFile command requires a file name to use a log file\n");
+
+  // Created now, while a bad name can still be corrected.
+  if (!OUTFILE::TryOpen(Args[0])) Refuse("Could not open file %s for writting\n", Args[0].c_str());
+  Opt.LogFN = Args[0];
+}
+
+void SetSaveTrees(OPTIONS& Opt, ARGS Args) {
+  if (Args.size() != 1 && Opt.SaveTrees.empty()) Refuse("Save trees requies a file name.\n");
+  Opt.SaveTrees = Args.size() == 1 ? Args[0] : "";
+}
+
+void SetVarDataFile(OPTIONS& Opt, ARGS Args) {
+  SetOptionalFile(Opt.UseVarData, Opt.VarDataFile, Args,
+                  "VarData (VD) command take 0 or 1 parameters, 0 to turn the use of a data file "
+                  "to off. 1 to specify the data file name.");
+}
+
+void SetSaveModels(OPTIONS& Opt, ARGS Args) {
+  SetOptionalFile(Opt.SaveModels, Opt.SaveModelsFN, Args,
+                  "SaveModels command take zero paramiters to turn it off, or a file name to save "
+                  "the models to.");
+}
+
+void SetLoadModels(OPTIONS& Opt, ARGS Args) {
+  SetOptionalFile(Opt.LoadModels, Opt.LoadModelsFN, Args,
+                  "LoadModels takes no parameters to turn it off, or the name of the file to load "
+                  "the models from.");
+}
+
+}  // namespace cladovex

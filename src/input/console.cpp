@@ -1,0 +1,21 @@
+#include "input/console.h"
+
+#include <utility>
+
+#include "foundation/errors.h"
+#include "foundation/genlib.h"
+
+namespace cladovex {
+
+std::string ReadAnswer(std::istream& In, const char* Complaint) {
+  StdOut().Flush();
+  std::string Line;
+  if (!std::getline(In, Line))
+    throw Fatal("%sThe input ended before the run command, so no analysis was run.\n", Complaint);
+  if (Line.ends_with('\r')) Line.pop_back();
+
+  // A NUL would cut a word short wherever it is printed, converted or opened as a file.
+  return ReplaceChar('\0', ' ', std::move(Line));
+}
+
+}  // namespace cladovex
