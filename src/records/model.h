@@ -66,6 +66,7 @@ inline constexpr RANGE RateRange = {1e-16, 1000};
 
 // The gamma shapes that can be fixed by command.
 inline constexpr RANGE FixedGammaRange = {0.05, 10000};
+inline constexpr int MaxGammaCats = 8;
 
 // Whether X can be calculated with: not NaN, not too large to count from, and not the impossible
 // value or its negative.

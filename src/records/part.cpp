@@ -14,9 +14,8 @@ PART CreatPart(std::span<const TAXA* const> Taxa) {
 
 NODE* FindNode(const PART& Part, const TREE& Tree) {
   std::vector<const NODE*> Tips;
-  for (const NODE* Node : Tree.NodeList)
-    if (Node->Tip() && std::ranges::binary_search(Part.Taxa, Node->Taxa->Index))
-      Tips.push_back(Node);
+  for (const NODE* Node : Tree.Tips)
+    if (std::ranges::binary_search(Part.Taxa, Node->Taxa->Index)) Tips.push_back(Node);
   std::ranges::sort(Tips, {}, [](const NODE* Tip) { return Tip->Taxa->Index; });
 
   // Each member counts once at every node above it, even when it labels several tips.

@@ -1,12 +1,109 @@
 // The parameter state of a chain or a search.
 #pragma once
 
+#include <memory>
+#include <vector>
+
+#include "foundation/RandLib.h"
+#include "foundation/matrix.h"
+#include "records/kinetree.h"
 #include "records/model.h"
+#include "records/prior.h"
+#include "records/treeform.h"
 
 namespace cladovex {
 
-struct PARAMETERS {
-  double Kappa = Unset, Delta = Unset, Lambda = Unset, OU = Unset;
+// In PARAMETERS::MappingVect: the rate is zero.
+inline constexpr int ZeroGroup = -1;
+
+// Each contrast model leaves empty what it does not have.
+struct CONTRASTRATES {
+  std::vector<double> Alpha;    // root value per site
+  std::vector<double> SigmaSq;  // rate per site, in the standard model
+  MATRIX Sigma;                 // rate matrix, in the correlation model
+  double RegAlpha = 0;
+  std::vector<double> RegBeta;
+  double RegSigma = 0;
 };
+
+struct HETERO {
+  static constexpr int NoModels = 2;
+
+  std::vector<int> Map;  // by NODE::ID: 0 for the independent rate matrix, 1 for the dependent
+};
+
+// Stored models, which a chain samples in place of free rates.
+struct MODELFILE {
+  MATRIX ModelP;  // a row per model
+
+  int NoModels() const { return ModelP.NoOfRows; }
+  int NoParam() const { return ModelP.NoOfCols; }
+};
+
+// Everything that a proposal starts from.
+struct PARAMETERS {
+  // What Rates is laid out for. A chain that starts from a fit makes that fit on a state of its
+  // own.
+  ANALYSIS Analysis = ANALYSIS_ML;
+
+  // The free vector, which MapRates spreads over the other fields.
+  //   discrete:   the unrestricted rates or, under reversible jump, the values of their groups;
+  //               under maximum likelihood then the switch rate, kappa and the gamma shape
+  //   continuous: under MCMC the root values, slopes and rates;
+  //               under maximum likelihood the estimated transforms
+  std::vector<double> Rates;
+  std::vector<PRIOR> Priors;  // MCMC: one per entry of Rates, or one for all groups
+
+  int TreeNo = 0;
+  double Lh = 0;
+  double LhPrior = 0;
+  double LnHastings = 0;  // of the move that made this state, Jacobian included
+
+  // Estimated or fixed; Unset when not in use.
+  double Kappa = Unset, Delta = Unset, Lambda = Unset, OU = Unset;
+
+  // Discrete models.
+  std::vector<double> FullRates;  // in the order of OPTIONS::RateName
+  std::vector<double> Pis;
+  double CVOnOff = 1, CVOffOn = 1;
+  double Gamma = Unset;
+  double LastGamma = Unset;              // the shape that GammaMults belong to
+  std::vector<double> GammaMults = {1};  // per category
+  int NoOfRJRates = Unset;               // the groups, numbered from 0
+  std::vector<int> MappingVect;          // per unrestricted rate, its group
+  HETERO Hetero;
+
+  // Least-squares models. Sigma is always the estimate, given the others.
+  std::vector<double> Alpha;
+  std::vector<double> Beta;
+  MATRIX Sigma;
+  int VSlot = 0;  // the entry of TEMPCONVARS::Estimated that this state used last
+  int VarDataSite = Unset;
+
+  // Contrast models.
+  CONTRASTRATES ContrastRates;
+  KINETREE Kinetree;
+
+  // In the order of TREES::EstValues.
+  std::vector<int> EstDescData;  // positions among the site's symbols
+  std::vector<double> EstData;
+
+  std::shared_ptr<const MODELFILE> ModelFile;
+  int ModelNo = Unset;
+
+  int NoOfRates() const { return static_cast<int>(Rates.size()); }
+  int GammaCats() const { return static_cast<int>(GammaMults.size()); }
+  TREEFORM Form() const { return {TreeNo, {Kappa, Delta, Lambda, OU}}; }
+};
+
+struct RATES : PARAMETERS {
+  RANDSTATES RS;
+};
+
+// Makes Proposed the starting point of a move. Its stream stays its own.
+inline void CopyRates(RATES& Proposed, const RATES& Current) {
+  static_cast<PARAMETERS&>(Proposed) = Current;
+  Proposed.LnHastings = 0;
+}
 
 }  // namespace cladovex

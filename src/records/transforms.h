@@ -10,7 +10,8 @@ namespace cladovex {
 
 struct TRANSFORM {
   const char* Name;
-  RANGE Range;  // of an estimated value
+  RANGE Range;     // of an estimated value
+  double Neutral;  // the value in it that leaves the tree most nearly as it is
   bool OPTIONS::*Use;
   bool OPTIONS::*Est;
   double OPTIONS::*Fix;
@@ -24,16 +25,16 @@ struct TRANSFORM {
 
 // clang-format off
 inline constexpr TRANSFORM KAPPA = {
-    "Kappa", KappaRange, &OPTIONS::UseKappa, &OPTIONS::EstKappa, &OPTIONS::FixKappa,
+    "Kappa", KappaRange, 1, &OPTIONS::UseKappa, &OPTIONS::EstKappa, &OPTIONS::FixKappa,
     &OPTIONS::KappaDev, &OPTIONS::KappaPrior, &PARAMETERS::Kappa};
 inline constexpr TRANSFORM DELTA = {
-    "Delta", DeltaRange, &OPTIONS::UseDelta, &OPTIONS::EstDelta, &OPTIONS::FixDelta,
+    "Delta", DeltaRange, 1, &OPTIONS::UseDelta, &OPTIONS::EstDelta, &OPTIONS::FixDelta,
     &OPTIONS::DeltaDev, &OPTIONS::DeltaPrior, &PARAMETERS::Delta};
 inline constexpr TRANSFORM LAMBDA = {
-    "Lambda", LambdaRange, &OPTIONS::UseLambda, &OPTIONS::EstLambda, &OPTIONS::FixLambda,
+    "Lambda", LambdaRange, 1, &OPTIONS::UseLambda, &OPTIONS::EstLambda, &OPTIONS::FixLambda,
     &OPTIONS::LambdaDev, &OPTIONS::LambdaPrior, &PARAMETERS::Lambda};
 inline constexpr TRANSFORM OU = {
-    "OU", OURange, &OPTIONS::UseOU, &OPTIONS::EstOU, &OPTIONS::FixOU,
+    "OU", OURange, OURange.Min, &OPTIONS::UseOU, &OPTIONS::EstOU, &OPTIONS::FixOU,
     &OPTIONS::OUDev, &OPTIONS::OUPrior, &PARAMETERS::OU};
 // clang-format on
 

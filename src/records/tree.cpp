@@ -14,6 +14,7 @@ NODE& AddNode(TREE& Tree, NODE* Ans) {
 
 void SetNodeList(TREE& Tree) {
   Tree.NodeList.clear();
+  Tree.Tips.clear();
   std::vector<NODE*> Waiting = {Tree.Root};
   while (!Waiting.empty()) {
     NODE* Node = Waiting.back();
@@ -21,7 +22,9 @@ void SetNodeList(TREE& Tree) {
     Node->ID = Tree.NoNodes();
     Node->NoBelow = 0;
     Node->NoTaxa = Node->Tip() ? 1 : 0;
+    Node->FirstTip = static_cast<int>(Tree.Tips.size());
     Tree.NodeList.push_back(Node);
+    if (Node->Tip()) Tree.Tips.push_back(Node);
     Waiting.insert(Waiting.end(), Node->NodeList.rbegin(), Node->NodeList.rend());
   }
 

@@ -23,13 +23,13 @@ struct NODE {
   double DistToRoot = Unset;
 
   // Kept up to date by SetNodeList.
-  int ID = Unset;   // the position in TREE::NodeList
-  int NoBelow = 0;  // nodes below this one
-  int NoTaxa = 0;   // tips of the subtree
+  int ID = Unset;    // the position in TREE::NodeList
+  int NoBelow = 0;   // nodes below this one
+  int NoTaxa = 0;    // tips of the subtree
+  int FirstTip = 0;  // where they begin in TREE::Tips
 
-  int FossilState = Unset;    // see RECNODE::FossilState
-  int FirstContrast = Unset;  // the position of the node's contrasts among those of its tree
-  bool Visited = false;       // lies in the subtree of a parallel point
+  int FossilState = Unset;  // see RECNODE::FossilState
+  bool Visited = false;     // lies in the subtree of a parallel point
 
   bool Tip() const { return Taxa != nullptr; }
   int NoNodes() const { return static_cast<int>(NodeList.size()); }
@@ -40,6 +40,7 @@ using NODESPAN = std::span<NODE* const>;
 struct TREE {
   std::deque<NODE> Nodes;       // owns every node ever added, so that pointers survive edits
   std::vector<NODE*> NodeList;  // pre-order, root first
+  std::vector<NODE*> Tips;      // left to right
   NODE* Root = nullptr;
 
   // The internal nodes by height: a group depends only on tips and on earlier groups.
@@ -55,6 +56,9 @@ struct TREE {
     return NODESPAN(NodeList).subspan(Node.ID, Node.NoBelow + 1);
   }
   NODESPAN Below(const NODE& Node) const { return SubTree(Node).subspan(1); }
+  NODESPAN TipsBelow(const NODE& Node) const {
+    return NODESPAN(Tips).subspan(Node.FirstTip, Node.NoTaxa);
+  }
   NODESPAN Branches() const { return Below(*Root); }  // every node but the root
 };
 

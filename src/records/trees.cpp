@@ -1,6 +1,7 @@
 #include "records/trees.h"
 
 #include <algorithm>
+#include <set>
 
 namespace cladovex {
 
@@ -26,6 +27,15 @@ std::vector<ESTVALUE> ListEstData(const TREES& Trees) {
     if (Taxa->EstDepData) Values.push_back({Taxa.get(), ESTVALUE::DependantSite});
   }
   return Values;
+}
+
+void InitEstData(TREES& Trees) {
+  Trees.EstValues = ListEstData(Trees);
+  std::set<int> Sites;
+  for (const ESTVALUE& Value : Trees.EstValues) Sites.insert(Value.Site);
+  const bool Dependant = Sites.erase(ESTVALUE::DependantSite) > 0;
+  Trees.EstDataSites.assign(Sites.begin(), Sites.end());
+  if (Dependant) Trees.EstDataSites.push_back(ESTVALUE::DependantSite);
 }
 
 bool EstData(const TREES& Trees) { return std::ranges::any_of(Trees.Taxa, &TAXA::EstData); }

@@ -6,6 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "records/contrast.h"
+#include "records/convar.h"
+#include "records/pruning.h"
 #include "records/taxa.h"
 #include "records/tree.h"
 
@@ -22,6 +25,15 @@ struct TREES {
   int NoOfStates = 0;      // as many, until the preparation doubles them for hidden states
   bool ValidCData = true;  // every token is a number, missing, or to be estimated
 
+  // Set by the preparation: the values that a chain estimates, and the working storage of the
+  // model's family. That holds the results of the last evaluation, whichever tree it was on.
+  std::vector<ESTVALUE> EstValues;
+  std::vector<int> EstDataSites;  // their sites ascending, the dependent value last
+  std::vector<NODE*> ValidNodes;  // variable rates: the nodes with a length other than 0
+  PRUNING Pruning;
+  TEMPCONVARS TempConVars;
+  CONTRAST Contrast;
+
   int NoOfTaxa() const { return static_cast<int>(Taxa.size()); }
   int NoOfTrees() const { return static_cast<int>(Tree.size()); }
 };
@@ -36,6 +48,9 @@ void SetTaxaIndex(TREES& Trees);
 // The values to estimate in the one order in which they are held and printed: taxon by taxon, its
 // sites ascending, then its dependent value.
 std::vector<ESTVALUE> ListEstData(const TREES& Trees);
+
+// Sets EstValues and EstDataSites.
+void InitEstData(TREES& Trees);
 
 // Whether any value is to be estimated.
 bool EstData(const TREES& Trees);

@@ -7,7 +7,6 @@ namespace cladovex {
 namespace {
 
 constexpr int MinGammaCats = 2;
-constexpr int MaxGammaCats = 8;
 
 [[noreturn]] void RefuseWithGammaUsage() {
   Refuse(

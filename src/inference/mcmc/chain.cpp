@@ -1,0 +1,92 @@
+#include "inference/mcmc/chain.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "foundation/errors.h"
+#include "inference/mcmc/priors.h"
+#include "inference/mcmc/proposals.h"
+#include "inference/ml/ml.h"
+#include "inference/rates.h"
+#include "inference/start.h"
+#include "likelihood/likelihood.h"
+
+namespace cladovex {
+
+CHAIN::CHAIN(OPTIONS& Opt, TREES& Trees)
+    : Current(CreatRates(Opt, Trees, ANALYSIS_MCMC)), Opt(Opt), Trees(Trees), Proposed(Current) {
+  CreatPriors(Opt, Current);
+  Schedule = CreatSchedule(Opt, Current.RS);
+}
+
+void CHAIN::StartFromFit() {
+  if (!Opt.UseContinuousData()) {
+    MLTree(Opt, Trees, Current);
+    return;
+  }
+  // Here a search and a chain have different free vectors.
+  RATES Fit = CreatRates(Opt, Trees, ANALYSIS_ML);
+  Fit.TreeNo = Current.TreeNo;
+  MLTree(Opt, Trees, Fit);
+  AdoptFit(Current, Fit);
+  std::fill_n(Current.Rates.begin(), NoOfZeroAlphas(Opt, Current), 0);
+}
+
+void CHAIN::InitMCMC() {
+  // Stored models leave nothing to fit.
+  if (Opt.MCMCMLStart && !Opt.LoadModels)
+    StartFromFit();
+  else
+    FindValidStartSet(Opt, Trees, Current);
+  if (Likelihood(Opt, Trees, Current) == Impossible)
+    throw Fatal("Err (%s,%d): Could not get inish Lh:\n", "mcmc", __LINE__);
+
+  for (int Attempt = 0;
+       CalcPriors(Opt, Current) == Impossible || Likelihood(Opt, Trees, Current) == Impossible;
+       Attempt++) {
+    if (Attempt == MaxStartAttempts) throw NoValidStart();
+    SetValidStartingPriors(Opt, Current, Attempt);
+  }
+}
+
+void CHAIN::MoveToTree(int TreeNo) {
+  Current.TreeNo = TreeNo;
+  if (Likelihood(Opt, Trees, Current) == Impossible) InitMCMC();
+  BlankSchedule(Schedule);
+  Schedule.Total = {};
+}
+
+// A proposal with an impossible likelihood is redone, and is not counted.
+void CHAIN::Propose(ITERATION It) {
+  constexpr int MaxAttempts = 100000;
+  for (int Attempt = 0; Attempt < MaxAttempts; Attempt++) {
+    CopyRates(Proposed, Current);
+    MutateRates(Opt, Trees, Proposed, Schedule, It);
+    if (Likelihood(Opt, Trees, Proposed) != Impossible) return;
+  }
+  throw Fatal(
+      "The chain cannot move: %d proposals in a row were impossible. Please see manual for "
+      "solutions.\n",
+      MaxAttempts);
+}
+
+void CHAIN::Step(ITERATION It, double Heat) {
+  if (Schedule.Empty()) return;
+  Propose(It);
+  CalcPriors(Opt, Proposed);
+
+  const double LnRatio =
+      Proposed.LhPrior - Current.LhPrior + Heat * (Proposed.Lh - Current.Lh) + Proposed.LnHastings;
+  const bool Accepted =
+      LnRatio >= std::log(RandDouble(Current.RS)) && Proposed.LhPrior != Impossible;
+  if (Accepted) std::swap(Current, Proposed);
+  UpDateShedAcc(Schedule, Accepted);
+}
+
+void CHAIN::Retune() {
+  UpDateSchedule(Opt, Schedule, Current.RS);
+  BlankSchedule(Schedule);
+}
+
+}  // namespace cladovex

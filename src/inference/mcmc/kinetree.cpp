@@ -1,0 +1,89 @@
+#include "inference/mcmc/kinetree.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "foundation/mathlib.h"
+#include "foundation/randdists.h"
+#include "inference/mcmc/moves.h"
+
+namespace cladovex {
+namespace {
+
+RANGE Above(double Bound) {
+  constexpr double Infinity = std::numeric_limits<double>::infinity();
+  return {std::nextafter(Bound, Infinity), Infinity};
+}
+
+KINETREENODE& PickScaling(RATES& Rates) {
+  return Rates.Kinetree.NodeList[RandIntRange(Rates.RS, Rates.Kinetree.NodeList.size())];
+}
+
+void SawpNodeType(KINETREENODE& Scaling) {
+  Scaling.Type = Scaling.Type == SCALING::Node ? SCALING::Branch : SCALING::Node;
+}
+
+// Where a scaling can move from Node.
+std::vector<NODE*> MakeTNodeList(const TREE& Tree, const KINETREE& Kinetree, const NODE& Node) {
+  std::vector<bool> Barred(Tree.NoNodes());
+  Barred[Tree.Root->ID] = true;
+  for (const KINETREENODE& Scaling : Kinetree.NodeList) Barred[Scaling.Node->ID] = true;
+
+  std::vector<NODE*> Candidates = {Node.Ans};
+  const NODESPAN Below = Tree.Below(Node);
+  Candidates.insert(Candidates.end(), Below.begin(), Below.end());
+  std::erase_if(Candidates,
+                [&](const NODE* Other) { return Barred[Other->ID] || !IsValidKTNode(Other); });
+  return Candidates;
+}
+
+}  // namespace
+
+void KTAddRemove(const TREES& Trees, RATES& Rates, ITERATION It) {
+  NODE* Node = nullptr;
+  while (Node == nullptr || Node->Ans == nullptr)
+    Node = Trees.ValidNodes[RandIntRange(Rates.RS, Trees.ValidNodes.size())];
+
+  std::vector<KINETREENODE>& Scalings = Rates.Kinetree.NodeList;
+  if (const auto Old = std::ranges::find(Scalings, Node, &KINETREENODE::Node);
+      Old != Scalings.end()) {
+    Scalings.erase(Old);
+    return;
+  }
+  const SCALING Type = RandDouble(Rates.RS) < 0.5 ? SCALING::Branch : SCALING::Node;
+  const double Scale = sgamma(KINETREE::StartAlpha) / (KINETREE::StartAlpha - 1);
+  Scalings.push_back({.Node = Node, .Scale = Scale, .Type = Type, .CreatIt = It});
+}
+
+void KTMoveNode(const TREES& Trees, RATES& Rates) {
+  constexpr double FlipChance = 0.05;
+  KINETREENODE& Scaling = PickScaling(Rates);
+  if (RandDouble(Rates.RS) < FlipChance && !Scaling.Node->Tip()) return SawpNodeType(Scaling);
+
+  const std::vector<NODE*> Candidates =
+      MakeTNodeList(Trees.Tree[Rates.TreeNo], Rates.Kinetree, *Scaling.Node);
+  if (Candidates.empty()) return SawpNodeType(Scaling);
+  Scaling.Node = Candidates[RandIntRange(Rates.RS, Candidates.size())];
+}
+
+void KTChangeScale(const OPTIONS& Opt, RATES& Rates) {
+  KINETREENODE& Scaling = PickScaling(Rates);
+  Scaling.Scale = MultePram(Rates, Scaling.Scale, Opt.VarRatesDev, Above(0));
+}
+
+void ChangeKTHyperPrior(RATES& Rates) {
+  constexpr double Dev = 0.1;
+  Rates.Kinetree.Alpha = ChangeRate(Rates, Rates.Kinetree.Alpha, Dev, Above(1));
+}
+
+double CalcKTPriors(const KINETREE& Kinetree) {
+  const double Alpha = Kinetree.Alpha, Rate = Alpha - 1;
+  double Sum = Kinetree.NoNodes() * (Alpha * std::log(Rate) - std::log(gamma(Alpha)));
+  for (const KINETREENODE& Scaling : Kinetree.NodeList)
+    Sum += Rate * (std::log(Scaling.Scale) - Scaling.Scale);
+  return Sum;
+}
+
+}  // namespace cladovex

@@ -1,0 +1,164 @@
+#include "inference/mcmc/priors.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "foundation/mathlib.h"
+#include "foundation/randdists.h"
+#include "inference/mcmc/kinetree.h"
+#include "inference/mcmc/moves.h"
+#include "inference/rates.h"
+#include "records/transforms.h"
+
+namespace cladovex {
+namespace {
+
+constexpr double BetaScale = 100;
+constexpr double Largest = std::numeric_limits<double>::max();
+
+struct BETASHAPE {
+  double Alpha;
+  double Beta;
+
+  bool Valid() const { return Alpha > 0 && Beta > 0 && IsNum(Alpha) && IsNum(Beta); }
+};
+
+BETASHAPE FindBetaShape(const PRIOR& Prior) {
+  const auto [Mean, Variance] = Prior.DistVals;
+  const double Rest = BetaScale - Mean;
+  const double Beta = (Rest * Rest * Mean / Variance - Rest) / BetaScale;
+  return {Mean * Beta / Rest, Beta};
+}
+
+double RateToBetaLh(double X, const PRIOR& Prior, int Cats) {
+  const BETASHAPE Shape = FindBetaShape(Prior);
+  if (!(X >= 0 && X < BetaScale) || !Shape.Valid()) return 0;
+  const double Cat = std::min(std::floor(X * Cats / BetaScale), Cats - 1.0);
+  return incbet(Shape.Alpha, Shape.Beta, (Cat + 1) / Cats) -
+         incbet(Shape.Alpha, Shape.Beta, Cat / Cats);
+}
+
+double PriorProbability(double X, const PRIOR& Prior, int Cats) {
+  const auto [First, Second] = Prior.DistVals;
+  const double Next = X + 1.0 / Cats;
+  switch (Prior.Dist) {
+    case DIST_BETA:
+      return RateToBetaLh(X, Prior, Cats);
+    case DIST_GAMMA: {
+      const double Below = igam(Second, X / First);
+      return Below > 0 ? igam(Second, Next / First) - Below : 0;
+    }
+    case DIST_UNIFORM:
+      return RANGE{First, Second}.Holds(X) ? 1 / (Second - First) : 0;
+    case DIST_EXP:
+      return igam(1, Next / First) - igam(1, X / First);
+    case DIST_CHI:
+      break;
+  }
+  return 1;
+}
+
+double DrawFromPrior(RANDSTATES& RS, const PRIOR& Prior, RANGE Domain) {
+  const auto [First, Second] = Prior.DistVals;
+  const BETASHAPE Shape = FindBetaShape(Prior);
+  if (Prior.Dist == DIST_UNIFORM)
+    return RandUniDouble(RS, Domain.Clamp(First), Domain.Clamp(Second));
+  if (Prior.Dist == DIST_EXP) return Domain.Clamp(First * sexpo());
+  if (Prior.Dist == DIST_GAMMA && Second > 0) return Domain.Clamp(First * sgamma(Second));
+  if (Prior.Dist == DIST_BETA && Shape.Valid()) {
+    const double Part = sgamma(Shape.Alpha);
+    return Domain.Clamp(BetaScale * Part / (Part + sgamma(Shape.Beta)));
+  }
+  return Domain.Clamp(RandDouble(RS));
+}
+
+// Where an entry of the free vector can lie, whatever its prior.
+RANGE RateDomain(const OPTIONS& Opt, const RATES& Rates, int No) {
+  if (!Opt.UseContinuousData()) return RateRange;
+  const bool IsSigmaSq = No >= Rates.NoOfRates() - std::ssize(Rates.ContrastRates.SigmaSq);
+  return {IsSigmaSq ? 0 : -Largest, Largest};
+}
+
+// Calls Visit(Value, Prior, Domain) on every value of the state that has a prior.
+void ForEachPrior(const OPTIONS& Opt, RATES& Rates, auto Visit) {
+  const std::span<double> Values = RatesInUse(Opt, Rates);
+  for (int No = NoOfZeroAlphas(Opt, Rates); No < std::ssize(Values); No++)
+    Visit(Values[No], Rates.Priors[Opt.UseRJMCMC ? 0 : No], RateDomain(Opt, Rates, No));
+  for (const TRANSFORM& Transform : TRANSFORMS)
+    if (Opt.*Transform.Est) Visit(Rates.*Transform.Value, Opt.*Transform.Prior, Transform.Range);
+  if (Opt.EstGamma) Visit(Rates.Gamma, Opt.GammaPrior, RateRange);
+}
+
+// A split under reversible jump can take a rate out of its domain.
+double CostWithin(double Value, const PRIOR& Prior, RANGE Domain, int Cats) {
+  return Domain.Holds(Value) ? CaclPriorCost(Value, Prior, Cats) : Impossible;
+}
+
+void ForEachHyperValue(RATES& Rates, auto Visit) {
+  for (PRIOR& Prior : Rates.Priors)
+    for (int No = 0; Prior.UseHP && No < Prior.NoOfVals(); No++)
+      Visit(Prior.DistVals[No], Prior.HP[No]);
+}
+
+}  // namespace
+
+std::vector<int> RatesWithPriors(const OPTIONS& Opt) {
+  std::vector<int> Free;
+  for (int Rate = 0; Rate < Opt.NoOfRates(); Rate++)
+    if (Opt.ResTypes[Rate] == RES_NONE) Free.push_back(Rate);
+  // The R model's one rate, unless it is fixed, takes the prior of the first of them.
+  if (Opt.UseRModel) Free.resize(NoOfFreeRates(Opt), 0);
+  return Free;
+}
+
+void CreatPriors(const OPTIONS& Opt, RATES& Rates) {
+  if (Opt.UseRJMCMC) {
+    Rates.Priors = {Opt.RJPrior};
+    return;
+  }
+  for (const int Rate : RatesWithPriors(Opt)) Rates.Priors.push_back(Opt.Priors[Rate]);
+  if (Opt.ModelType() == MODEL_TYPE_CONTRAST) return;
+  for (int No = NoOfZeroAlphas(Opt, Rates); No < Rates.NoOfRates(); No++) {
+    const PRIOR& Prior = Rates.Priors[No];
+    if (Prior.Dist == DIST_UNIFORM)
+      Rates.Rates[No] = RANGE{Prior.DistVals[0], Prior.DistVals[1]}.Middle();
+  }
+}
+
+double CaclPriorCost(double X, const PRIOR& Prior, int Cats) {
+  const double Cost = std::log(PriorProbability(X, Prior, Cats));
+  return IsNum(Cost) ? Cost : Impossible;
+}
+
+double CalcPriors(const OPTIONS& Opt, RATES& Rates) {
+  if (Opt.LoadModels) return Rates.LhPrior = 0;
+  Rates.LhPrior = Opt.UseKinetree ? CalcKTPriors(Rates.Kinetree) : 0;
+  ForEachPrior(Opt, Rates, [&](double Value, const PRIOR& Prior, RANGE Domain) {
+    if (Rates.LhPrior == Impossible) return;
+    const double Cost = CostWithin(Value, Prior, Domain, Opt.PriorCats);
+    Rates.LhPrior = Cost == Impossible ? Impossible : Rates.LhPrior + Cost;
+  });
+  return Rates.LhPrior;
+}
+
+void SetValidStartingPriors(const OPTIONS& Opt, RATES& Rates, int Attempt) {
+  if (Attempt > 0)
+    ForEachHyperValue(Rates, [&](double& Value, RANGE Range) {
+      Value = RandUniDouble(Rates.RS, Range.Min, Range.Max);
+    });
+  ForEachPrior(Opt, Rates, [&](double& Value, const PRIOR& Prior, RANGE Domain) {
+    if (Attempt > 0 || CostWithin(Value, Prior, Domain, Opt.PriorCats) == Impossible)
+      Value = DrawFromPrior(Rates.RS, Prior, Domain);
+  });
+  // With many states, hardly any rates but equal ones give real eigenvalues.
+  if (!Opt.UseContinuousData() && Attempt % 2 == 1 && !Rates.Rates.empty())
+    std::ranges::fill(Rates.Rates, Rates.Rates.front());
+}
+
+void MutatePriorsNormal(RATES& Rates, double Dev) {
+  ForEachHyperValue(
+      Rates, [&](double& Value, RANGE Range) { Value = ChangeRate(Rates, Value, Dev, Range); });
+}
+
+}  // namespace cladovex

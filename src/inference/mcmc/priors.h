@@ -1,0 +1,31 @@
+// The prior of a chain's state.
+#pragma once
+
+#include <vector>
+
+#include "records/options.h"
+#include "records/rates.h"
+
+namespace cladovex {
+
+// The model rates whose priors a state holds, in the order of its free vector.
+std::vector<int> RatesWithPriors(const OPTIONS& Opt);
+
+// Gives the state its own priors, and starts the values with a uniform one in its middle.
+void CreatPriors(const OPTIONS& Opt, RATES& Rates);
+
+// The log prior of one value, or Impossible. Except under a uniform prior it is the probability of
+// an interval: the next 1 / Cats or, under a beta prior, the value's category among Cats.
+double CaclPriorCost(double X, const PRIOR& Prior, int Cats);
+
+// Sets and returns Rates.LhPrior.
+double CalcPriors(const OPTIONS& Opt, RATES& Rates);
+
+// One attempt at a start that the priors allow. The first changes only the values that they rule
+// out; later ones draw everything afresh.
+void SetValidStartingPriors(const OPTIONS& Opt, RATES& Rates, int Attempt);
+
+// Moves the values of every prior that has a hyper-prior.
+void MutatePriorsNormal(RATES& Rates, double Dev);
+
+}  // namespace cladovex

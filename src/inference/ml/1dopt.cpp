@@ -1,0 +1,61 @@
+#include "inference/ml/1dopt.h"
+
+#include <algorithm>
+#include <functional>
+#include <limits>
+
+#include "foundation/golden.h"
+#include "likelihood/likelihood.h"
+#include "records/transforms.h"
+
+namespace cladovex {
+namespace {
+
+using FUNCTION = std::function<double(double)>;
+
+MINIMUM Search(const FUNCTION& Objective, BRACKET Bracket) {
+  constexpr double Tolerance = 1e-5;
+  constexpr int MaxEvals = 500;
+  return golden(Objective, Bracket, Tolerance, MaxEvals);
+}
+
+// A tie keeps the earlier one.
+void KeepBest(MINIMUM& Best, MINIMUM Found) {
+  if (Found.Value < Best.Value) Best = Found;
+}
+
+// The likelihood levels off at high rates, where a single wide bracket would lose its way.
+double Opt1DDesc(const FUNCTION& Objective) {
+  MINIMUM Best = Search(Objective, {0, 0.05, 0.1});
+  for (const double Top : {1.0, 10.0, 100.0, 1000.0})
+    KeepBest(Best, Search(Objective, {0, Top / 2, Top}));
+  return Best.X;
+}
+
+double Opt1DTransform(const OPTIONS& Opt, RANDSTATES& RS, const FUNCTION& Objective) {
+  const TRANSFORM& Transform = *std::ranges::find_if(
+      TRANSFORMS, [&](const TRANSFORM& Candidate) { return Opt.*Candidate.Est; });
+  const RANGE Range = Transform.Range;
+  const double Default = std::max(Transform.Neutral, 2 * Range.Min);
+
+  MINIMUM Best = {Default, Objective(Default)};
+  for (int Try = 0; Try < Opt.MLTries; Try++) {
+    const double Start = Try == 0 ? Default : RandUniDouble(RS, Range.Min, Range.Max);
+    KeepBest(Best, Search(Objective, {Range.Min, Start, Range.Max}));
+  }
+  return Best.X;
+}
+
+}  // namespace
+
+void Opt1D(const OPTIONS& Opt, TREES& Trees, RATES& Rates) {
+  const FUNCTION Opt1DFunc = [&](double X) {
+    Rates.Rates[0] = X;
+    const double Lh = Likelihood(Opt, Trees, Rates);
+    return Lh == Impossible ? std::numeric_limits<double>::infinity() : -Lh;
+  };
+  Rates.Rates[0] =
+      Opt.UseContinuousData() ? Opt1DTransform(Opt, Rates.RS, Opt1DFunc) : Opt1DDesc(Opt1DFunc);
+}
+
+}  // namespace cladovex

@@ -1,0 +1,13 @@
+// The search for a single free parameter.
+#pragma once
+
+#include "records/options.h"
+#include "records/rates.h"
+#include "records/trees.h"
+
+namespace cladovex {
+
+// Leaves the best value in the free vector.
+void Opt1D(const OPTIONS& Opt, TREES& Trees, RATES& Rates);
+
+}  // namespace cladovex

@@ -1,0 +1,18 @@
+// Random starting points with a possible likelihood, for searches and chains alike.
+#pragma once
+
+#include "foundation/errors.h"
+#include "records/options.h"
+#include "records/rates.h"
+#include "records/trees.h"
+
+namespace cladovex {
+
+inline constexpr int MaxStartAttempts = 10000;
+
+// Ends the run when there is none to be found. A state without free values is left as it is.
+void FindValidStartSet(const OPTIONS& Opt, TREES& Trees, RATES& Rates);
+
+Fatal NoValidStart();
+
+}  // namespace cladovex

@@ -1,0 +1,170 @@
+#include "likelihood/continuous/gls.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/errors.h"
+#include "foundation/threaded.h"
+#include "likelihood/continuous/ckappa.h"
+#include "likelihood/continuous/continuous.h"
+
+namespace cladovex {
+namespace {
+
+constexpr double L2PI = 1.8378770664093456;
+
+// Out = Rows V^-1. Threads take blocks of columns, so no sum depends on their number.
+void TimesInvV(const OPTIONS& Opt, const MATRIX& Rows, const INVERSEV& V, MATRIX& Out) {
+  constexpr int MostThreads = 4;  // the product is bound by memory, and gains nothing from more
+  constexpr double NanosecondsPerProduct = 0.3;
+  const int N = Rows.NoOfCols;
+  const int Team =
+      TeamSize(NanosecondsPerProduct * Rows.NoOfRows * N * N, std::min(Opt.Cores, MostThreads));
+  RunOnTeam(Team, [&] {
+#pragma omp for schedule(static) nowait
+    for (int Block = 0; Block < Team; Block++) {
+      const int First = N * Block / Team, Last = N * (Block + 1) / Team;
+      for (int Row = 0; Row < Rows.NoOfRows; Row++)
+        VectByMatrixMult(Rows[Row], V.InvV.Inv, Out[Row].subspan(First, Last - First), First);
+    }
+  });
+}
+
+void CalcZ(const OPTIONS& Opt, TREES& Trees) {
+  MATRIX& Z = Trees.TempConVars.Z;
+  for (const auto& Taxa : Trees.Taxa)
+    for (int Trait = 0; Trait < Z.NoOfRows; Trait++)
+      Z[Trait][Taxa->Index] =
+          Opt.Model == MODEL_CON_REGRESSION ? Taxa->Dependant : Taxa->ConData[Trait];
+}
+
+// The coefficients (X' V^-1 X)^-1 X' V^-1 Y, as an intercept and slopes.
+void FitDesign(const OPTIONS& Opt, TEMPCONVARS& Temp, std::span<const double> Y, double& Alpha,
+               std::span<double> Beta) {
+  MatrixByVectMult(Temp.XTV, Y, Temp.XVY);
+  MatrixByVectMult(Temp.InvXVX.Inv, Temp.XVY, Temp.Coefficients);
+  Alpha = Opt.AlphaZero ? 0 : Temp.Coefficients.front();
+  std::ranges::copy(std::span(Temp.Coefficients).last(Beta.size()), Beta.begin());
+}
+
+// Inverts the directional model's X' V^-1 X in closed form. Where all tips are equally deep there
+// is no trend to find, and the division by 0 makes the state impossible.
+void FindTVT(TEMPCONVARS& Temp) {
+  const MATRIX& M = Temp.XVX;
+  MATRIX& TVT = Temp.InvXVX.Inv;
+  if (M.NoOfRows == 1) {
+    TVT[0][0] = 1 / M[0][0];
+    return;
+  }
+  const double Det = M[0][0] * M[1][1] - M[1][0] * M[0][1];
+  TVT.Data = {M[1][1] / Det, -M[0][1] / Det, -M[1][0] / Det, M[0][0] / Det};
+}
+
+void MLFindAlphaBeta(const OPTIONS& Opt, TREES& Trees, const INVERSEV& V, RATES& Rates) {
+  TEMPCONVARS& Temp = Trees.TempConVars;
+  SetDesign(Opt, Trees, V);
+  FindTVT(Temp);
+  for (int Site = 0; Site < Trees.NoOfSites; Site++)
+    FitDesign(Opt, Temp, Temp.Z[Site], Rates.Alpha[Site], std::span(Rates.Beta).subspan(Site, 1));
+}
+
+void FindMLRagVals(const OPTIONS& Opt, TREES& Trees, const INVERSEV& V, RATES& Rates) {
+  TEMPCONVARS& Temp = Trees.TempConVars;
+  SetDesign(Opt, Trees, V);
+  if (!Matrix_Invert(Temp.XVX, Temp.InvXVX))
+    throw Fatal("Error inverting sigma matrix, matrix is singular\n");
+  if (Opt.TestCorrel) {
+    FitDesign(Opt, Temp, Temp.Z[0], Rates.Alpha[0], Rates.Beta);
+  } else {
+    Rates.Alpha[0] = MLFindAlphaMean(V, Temp.Z[0]);
+    std::ranges::fill(Rates.Beta, 0);
+  }
+}
+
+void EstimateMeans(const OPTIONS& Opt, TREES& Trees, const INVERSEV& V, RATES& Rates) {
+  if (Opt.Model == MODEL_CON_DIRECTIONAL) return MLFindAlphaBeta(Opt, Trees, V, Rates);
+  if (Opt.Model == MODEL_CON_REGRESSION) return FindMLRagVals(Opt, Trees, V, Rates);
+  for (int Site = 0; Site < Trees.NoOfSites; Site++)
+    Rates.Alpha[Site] = Opt.AlphaZero ? 0 : MLFindAlphaMean(V, Trees.TempConVars.Z[Site]);
+}
+
+// Turns the values in Z into residuals.
+void CalcZAlpha(const OPTIONS& Opt, TREES& Trees, const INVERSEV& V, const RATES& Rates) {
+  MATRIX& Z = Trees.TempConVars.Z;
+  if (Opt.Model == MODEL_CON_REGRESSION) {
+    for (const auto& Taxa : Trees.Taxa) Z[0][Taxa->Index] -= CalcZAReg(Rates, *Taxa);
+    return;
+  }
+  for (int Site = 0; Site < Z.NoOfRows; Site++) {
+    const double Trend = Opt.Model == MODEL_CON_DIRECTIONAL ? Rates.Beta[Site] : 0;
+    for (int Taxon = 0; Taxon < Z.NoOfCols; Taxon++)
+      Z[Site][Taxon] -= Trend * V.Diagonal[Taxon] + Rates.Alpha[Site];
+  }
+}
+
+// Sigma = Z V^-1 Z' / n, from the residuals.
+void CalcSigma(const OPTIONS& Opt, TEMPCONVARS& Temp, const INVERSEV& V, MATRIX& Sigma) {
+  TimesInvV(Opt, Temp.Z, V, Temp.ZV);
+  for (int J = 0; J < Sigma.NoOfRows; J++)
+    for (int K = J; K < Sigma.NoOfCols; K++)
+      Sigma[J][K] = Sigma[K][J] =
+          J == K || Opt.TestCorrel ? VectByVectMult(Temp.ZV[J], Temp.Z[K]) / Temp.Z.NoOfCols : 0;
+}
+
+// A V that is no covariance matrix, from negative lengths or a lambda above 1, can give a rate
+// below 0, which the logarithm of the absolute determinant would hide.
+bool HasPositiveRates(const MATRIX& Sigma) {
+  for (int Trait = 0; Trait < Sigma.NoOfRows; Trait++)
+    if (!(Sigma[Trait][Trait] > 0)) return false;
+  return true;
+}
+
+}  // namespace
+
+double LHRandWalk(const OPTIONS& Opt, TREES& Trees, RATES& Rates) {
+  TEMPCONVARS& Temp = Trees.TempConVars;
+  SetStateData(Opt, Trees, Rates);
+  const INVERSEV& V = FindInvV(Opt, Trees, Rates);
+  if (V.Singular) return Impossible;
+
+  CalcZ(Opt, Trees);
+  if (Rates.Analysis == ANALYSIS_ML) EstimateMeans(Opt, Trees, V, Rates);
+  CalcZAlpha(Opt, Trees, V, Rates);
+  CalcSigma(Opt, Temp, V, Rates.Sigma);
+  Temp.TempSigma = Rates.Sigma;
+  if (!HasPositiveRates(Rates.Sigma) || !Matrix_Invert(Temp.TempSigma, Temp.InvSigma))
+    return Impossible;
+
+  // The quadratic form Z' (Sigma (x) V)^-1 Z is the trace of Sigma^-1 (Z V^-1 Z'), whose second
+  // factor is n Sigma wherever the first is not 0.
+  const double N = Trees.NoOfTaxa(), Traits = Rates.Sigma.NoOfRows;
+  const double Quadratic = N * VectByVectMult(Temp.InvSigma.Inv.Data, Rates.Sigma.Data);
+  const double LogDet = Traits * V.InvV.LogDet + N * Temp.InvSigma.LogDet;
+  return -0.5 * (N * Traits * L2PI + LogDet + Quadratic);
+}
+
+double MLFindAlphaMean(const INVERSEV& V, std::span<const double> Y) {
+  return VectByVectMult(V.MeanWeights, Y);
+}
+
+double CalcZAReg(const RATES& Rates, const TAXA& Taxa) {
+  return Rates.Alpha[0] + VectByVectMult(Rates.Beta, Taxa.ConData);
+}
+
+void SetDesign(const OPTIONS& Opt, TREES& Trees, const INVERSEV& V) {
+  TEMPCONVARS& Temp = Trees.TempConVars;
+  const int FirstSlope = Opt.AlphaZero ? 0 : 1;
+  if (!Opt.AlphaZero) std::ranges::fill(Temp.XT[0], 1);
+  if (Opt.Model == MODEL_CON_DIRECTIONAL)
+    std::ranges::copy(V.Diagonal, Temp.XT[FirstSlope].begin());
+  else
+    for (const auto& Taxa : Trees.Taxa)
+      for (int Site = 0; Site < Trees.NoOfSites; Site++)
+        Temp.XT[FirstSlope + Site][Taxa->Index] = Taxa->ConData[Site];
+
+  TimesInvV(Opt, Temp.XT, V, Temp.XTV);
+  for (int Row = 0; Row < Temp.XVX.NoOfRows; Row++)
+    MatrixByVectMult(Temp.XT, Temp.XTV[Row], Temp.XVX[Row]);
+}
+
+}  // namespace cladovex

@@ -1,0 +1,52 @@
+#include "likelihood/continuous/regression.h"
+
+#include <algorithm>
+
+#include "foundation/errors.h"
+#include "likelihood/continuous/ckappa.h"
+#include "likelihood/continuous/gls.h"
+
+namespace cladovex {
+
+REGRESSIONFIT FindRSquared(const OPTIONS& Opt, TREES& Trees, RATES& Rates) {
+  const INVERSEV& V = FindInvV(Opt, Trees, Rates);
+  std::vector<double> Observed, Predicted, Residual;
+  for (const auto& Taxa : Trees.Taxa) {
+    Observed.push_back(Taxa->Dependant);
+    Predicted.push_back(CalcZAReg(Rates, *Taxa));
+    Residual.push_back(Observed.back() - Predicted.back());
+  }
+  const bool Flat = std::ranges::min(Predicted) == std::ranges::max(Predicted);
+  for (std::vector<double>* Values : {&Observed, &Predicted}) {
+    const double Mean = MLFindAlphaMean(V, *Values);
+    for (double& Value : *Values) Value -= Mean;
+  }
+
+  const auto Product = [&](const std::vector<double>& A, const std::vector<double>& B) {
+    std::vector<double> Weighted(A.size());
+    VectByMatrixMult(A, V.InvV.Inv, Weighted);
+    return VectByVectMult(Weighted, B);
+  };
+  const double SST = Product(Observed, Observed);
+  const double Shared = Product(Predicted, Observed);
+  // A prediction without slopes explains nothing; the formula would divide rounding errors.
+  const double RSquared = Flat ? 0 : Shared * Shared / (Product(Predicted, Predicted) * SST);
+  return {.RSquared = RSquared,
+          .SSE = (1 - RSquared) * SST,
+          .SST = SST,
+          .ErrorRatio = (SST - Product(Residual, Residual)) / SST};
+}
+
+std::vector<double> FindRegVar(const OPTIONS& Opt, TREES& Trees, RATES& Rates) {
+  TEMPCONVARS& Temp = Trees.TempConVars;
+  SetDesign(Opt, Trees, FindInvV(Opt, Trees, Rates));
+  if (!Matrix_Invert(Temp.XVX, Temp.InvXVX))
+    throw Fatal("Error inverting matrix, matrix is singular, %s::%d\n", "continuous", __LINE__);
+
+  std::vector<double> Variances(Temp.XVX.NoOfRows);
+  for (size_t Row = 0; Row < Variances.size(); Row++)
+    Variances[Row] = Temp.InvXVX.Inv[Row][Row] * Rates.Sigma[0][0];
+  return Variances;
+}
+
+}  // namespace cladovex

@@ -1,0 +1,23 @@
+// The transforms that are functions of a node's depth (Pagel 1999; Hansen 1997). They change
+// NODE::DistToRoot alone: least squares reads V from it, and contrasts turn it back into lengths.
+#pragma once
+
+#include "records/trees.h"
+
+namespace cladovex {
+
+// The covariance under an Ornstein-Uhlenbeck process of two tips at depth T whose paths part at
+// Depth.
+double CaclOU(double Depth, double Alpha, double T);
+
+// Takes every tip to be as deep as the deepest.
+void CalcOU(TREE& Tree, double Alpha);
+
+void CalcDelta(TREE& Tree, double Delta);
+void CalcLambda(TREE& Tree, double Lambda);
+
+// A tip of length 0 would make V singular, so every tip gets at least a thousandth of the shortest
+// branch there is. The lengths are then kept as those that transforms start from.
+void CheckZeroTaxaBL(TREES& Trees);
+
+}  // namespace cladovex

@@ -1,0 +1,129 @@
+#include "likelihood/discrete/partials.h"
+
+#include <algorithm>
+#include <string>
+
+#include "foundation/errors.h"
+#include "foundation/threaded.h"
+#include "input/data.h"
+#include "likelihood/hooks.h"
+#include "records/walks.h"
+
+namespace cladovex {
+namespace {
+
+void SetNodeTipData(SITE& Site, const TAXA& Taxa, std::string_view Token) {
+  const bool Unknown = Token.find(UnknownState) != std::string_view::npos;
+  std::vector<int>& States = Site.TipStates[Taxa.Index];
+  States.clear();
+  for (int State = 0; State < Site.NoOfStates; State++)
+    if (Unknown || Token.find(Site.Symbol(State)) != std::string_view::npos)
+      States.push_back(State);
+}
+
+SITE CreatSite(const OPTIONS& Opt, const TREES& Trees, int SiteNo) {
+  SITE Site;
+  Site.Symbols = Opt.NOSPerSite ? FindSiteSymbols(Trees, SiteNo) : Trees.SymbolList;
+  // A site without any symbol is, like a constant one, certain under its one-state model.
+  Site.NoOfStates =
+      Opt.NOSPerSite ? std::max(1, static_cast<int>(Site.Symbols.size())) : Trees.NoOfStates;
+  Site.TipStates.resize(Trees.NoOfTaxa());
+  for (const auto& Taxa : Trees.Taxa) SetNodeTipData(Site, *Taxa, Taxa->DesDataChar[SiteNo]);
+  return Site;
+}
+
+// With states per site, a fossil or an estimate can only use the symbols that its site has.
+void CheckSiteSymbols(const OPTIONS& Opt, const TREES& Trees) {
+  const std::vector<SITE>& Sites = Trees.Pruning.Sites;
+  for (const RECNODE& RecNode : Opt.RecNodes) {
+    if (RecNode.NodeType != RECNODE_FOSSIL) continue;
+    const char Symbol = Trees.SymbolList[RecNode.FossilState];
+    for (int Site = 0; Site < Trees.NoOfSites; Site++)
+      if (Sites[Site].Symbols.find(Symbol) == std::string::npos)
+        throw Fatal("fossil %s cannot be used with fitnospersite: site %d has no state %c.\n",
+                    RecNode.Name.c_str(), Site + 1, Symbol);
+  }
+  for (const ESTVALUE& Value : ListEstData(Trees))
+    if (Sites[Value.Site].Symbols.empty())
+      throw Fatal("Site %d of %s cannot be estimated with fitnospersite: it has no state.\n",
+                  Value.Site + 1, Value.Taxa->Name.c_str());
+}
+
+// The list has the newest first, so of two fossils on one node the older holds.
+void SetFossiles(const OPTIONS& Opt) {
+  for (const RECNODE& RecNode : Opt.RecNodes)
+    if (RecNode.NodeType == RECNODE_FOSSIL)
+      for (NODE* Node : RecNode.TreeNode) Node->FossilState = RecNode.FossilState;
+}
+
+void AllocLHInfo(const OPTIONS& Opt, TREES& Trees) {
+  PRUNING& Work = Trees.Pruning;
+  const int NoModels = Opt.Model == MODEL_DISC_HETERO ? HETERO::NoModels : 1;
+  Work.InvInfo.assign(NoModels, INVINFO(Trees.NoOfStates));
+
+  const int NoCats = Opt.UseGamma ? Opt.GammaCats : 1;
+  double Products = 0;
+  for (SITE& Site : Work.Sites) {
+    const int N = Site.NoOfStates;
+    const auto Set = std::ranges::find(Work.PMatrix, N, &PSET::NoOfStates);
+    Site.PSet = static_cast<int>(Set - Work.PMatrix.begin());
+    if (Set == Work.PMatrix.end())
+      Work.PMatrix.push_back({N, std::vector(NoCats, MATRIX(Trees.MaxNodes, N * N))});
+    Products += static_cast<double>(NoCats) * Trees.MaxNodes * N * N;
+  }
+
+  constexpr double NanosecondsPerProduct = 20;
+  Work.Team = TeamSize(Products * NanosecondsPerProduct, Opt.Cores);
+  Work.ShareSites = Trees.NoOfSites >= Work.Team;
+
+  const size_t Width = Trees.NoOfStates;
+  Work.QuadPartial.assign(Work.ShareSites ? Work.Team : 1,
+                          std::vector<QUAD>(Trees.MaxNodes * Width));
+  Work.Reported.resize((1 + Opt.RecNodes.size()) * Trees.NoOfSites * Width);
+  Work.SiteLh.resize(Trees.NoOfSites);
+}
+
+}  // namespace
+
+void InitDiscrete(OPTIONS& Opt, TREES& Trees) {
+  if (Opt.UseCovarion || Opt.Model == MODEL_DISC_COVARION) Trees.NoOfStates *= 2;
+
+  if (Opt.FixKappa != Unset) {
+    for (TREE& Tree : Trees.Tree) TreeBLToPower(Tree, Opt.FixKappa);
+    Opt.UseKappa = false;
+    Opt.FixKappa = Unset;
+  }
+
+  for (int Site = 0; Site < Trees.NoOfSites; Site++)
+    Trees.Pruning.Sites.push_back(CreatSite(Opt, Trees, Site));
+  if (Opt.NOSPerSite) CheckSiteSymbols(Opt, Trees);
+  AllocLHInfo(Opt, Trees);
+  SetFossiles(Opt);
+  InitTreeBigLh(Opt, Trees);
+}
+
+void SetDiscEstData(const OPTIONS& Opt, TREES& Trees, const RATES& Rates) {
+  auto Estimate = Rates.EstDescData.begin();
+  for (const ESTVALUE& Value : Trees.EstValues) {
+    const std::string_view Symbol = EstSymbols(Opt, Trees, Value).substr(*Estimate++, 1);
+    if (IsPairModel(Opt.Model)) {
+      std::string& Pair = Value.Taxa->RealData;
+      Pair[Value.Site] = Symbol.front();
+      SetNodeTipData(Trees.Pruning.Sites.front(), *Value.Taxa, JointStates(Pair[0], Pair[1]));
+    } else {
+      SetNodeTipData(Trees.Pruning.Sites[Value.Site], *Value.Taxa, Symbol);
+    }
+  }
+}
+
+std::string_view EstSymbols(const OPTIONS& Opt, const TREES& Trees, const ESTVALUE& Value) {
+  if (IsPairModel(Opt.Model)) return "01";
+  return Trees.Pruning.Sites[Value.Site].Symbols;
+}
+
+std::string_view FossilSymbols(const OPTIONS& Opt, const TREES& Trees, int FossilState) {
+  if (IsPairModel(Opt.Model)) return FindFossilCode(FossilState)->States;
+  return std::string_view(Trees.SymbolList).substr(FossilState, 1);
+}
+
+}  // namespace cladovex

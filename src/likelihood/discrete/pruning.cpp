@@ -1,0 +1,174 @@
+#include "likelihood/discrete/pruning.h"
+
+#include <array>
+#include <atomic>
+#include <cmath>
+#include <numeric>
+#include <span>
+
+#include "foundation/gamma.h"
+#include "foundation/threaded.h"
+#include "likelihood/discrete/QuadDouble.h"
+#include "likelihood/discrete/partials.h"
+#include "likelihood/discrete/pmatrix.h"
+
+namespace cladovex {
+namespace {
+
+auto ReportedRow(auto& Trees, int No, int Site) {
+  const size_t Row = static_cast<size_t>(No) * Trees.NoOfSites + Site;
+  return std::span(Trees.Pruning.Reported)
+      .subspan(Row * Trees.NoOfStates, Trees.Pruning.Sites[Site].NoOfStates);
+}
+
+// False for a shape that only a damaged model file can hold.
+bool SetUpGamma(RATES& Rates) {
+  if (!RANGE{RateRange.Min, FixedGammaRange.Max}.Holds(Rates.Gamma)) return false;
+  if (Rates.Gamma != Rates.LastGamma) {
+    std::array<double, MaxGammaCats> Freqs;
+    DiscreteGamma(std::span(Freqs).first(Rates.GammaCats()), Rates.GammaMults, Rates.Gamma,
+                  Rates.Gamma);
+    Rates.LastGamma = Rates.Gamma;
+  }
+  return true;
+}
+
+// One evaluation, as every thread of the team runs it.
+class EVALUATION {
+ public:
+  EVALUATION(const OPTIONS& Opt, TREES& Trees, const RATES& Rates)
+      : Opt(Opt), Trees(Trees), Rates(Rates), Tree(Trees.Tree[Rates.TreeNo]), Work(Trees.Pruning) {}
+
+  void Run() {
+    SetAllPMatrix();
+    if (Failed) return;
+    if (Work.ShareSites) {
+#pragma omp for schedule(static) nowait
+      for (int Site = 0; Site < Trees.NoOfSites; Site++) PruneAlone(Site);
+    } else {
+      for (int Site = 0; Site < Trees.NoOfSites; Site++) PruneTogether(Site);
+    }
+  }
+
+  std::atomic<bool> Failed = false;
+
+ private:
+  using GROUPS = std::span<const std::vector<NODE*>>;
+
+  void SetAllPMatrix() {
+#pragma omp for schedule(static)
+    for (int ID = 1; ID < Tree.NoNodes(); ID++)
+      if (!Failed && !SetPMatrices(*Tree.NodeList[ID])) Failed = true;
+  }
+
+  bool SetPMatrices(const NODE& Node) {
+    const double Length = Rates.Kappa == Unset ? Node.Length : std::pow(Node.Length, Rates.Kappa);
+    const int Model = Opt.Model == MODEL_DISC_HETERO ? Rates.Hetero.Map[Node.ID] : 0;
+    for (PSET& Set : Work.PMatrix)
+      for (int Cat = 0; Cat < Rates.GammaCats(); Cat++) {
+        const double T = Length * Rates.GammaMults[Cat];
+        const std::span<double> P = Set.Category[Cat][Node.ID];
+        if (Opt.AnalyticalP)
+          SetAnalyticalPMatrix(Set.NoOfStates, Rates.FullRates[0], T, P);
+        else if (!SetStdPMatrix(Work.InvInfo[Model], T, P))
+          return false;
+      }
+    return true;
+  }
+
+  SITEPASS<QUAD> Pass(int Site, int Cat, std::span<QUAD> Rows) const {
+    const SITE& Info = Work.Sites[Site];
+    return {Opt, Trees, Info, Work.PMatrix[Info.PSet].Category[Cat], Rows};
+  }
+
+  void PruneAlone(int Site) {
+    for (int Cat = 0; Cat < Rates.GammaCats(); Cat++)
+      Finish(Pass(Site, Cat, Work.QuadPartial[GetThreadNo()]), Tree.NodeGroups, Site, Cat);
+  }
+
+  // Groups only get smaller towards the root. Once they are not worth a barrier each, one thread
+  // does the rest.
+  void PruneTogether(int Site) {
+    constexpr int LeastNodesPerThread = 2;
+    for (int Cat = 0; Cat < Rates.GammaCats(); Cat++) {
+      const SITEPASS<QUAD> Shared = Pass(Site, Cat, Work.QuadPartial.front());
+      GROUPS Groups = Tree.NodeGroups;
+      for (; std::ssize(Groups.front()) >= LeastNodesPerThread * Work.Team;
+           Groups = Groups.subspan(1)) {
+#pragma omp for schedule(static)
+        for (const NODE* Node : Groups.front()) Shared.NodeLh(*Node);
+      }
+#pragma omp single
+      Finish(Shared, Groups, Site, Cat);
+    }
+  }
+
+  void Finish(const SITEPASS<QUAD>& Pass, GROUPS Groups, int Site, int Cat) {
+    for (const std::vector<NODE*>& Group : Groups)
+      for (const NODE* Node : Group) Pass.NodeLh(*Node);
+    ProcessGamma(Pass, Site, Cat);
+    if (Cat + 1 == Rates.GammaCats()) Work.SiteLh[Site] = CombineQuadDoubleLh(Site);
+  }
+
+  // Adds this category's share to the reported nodes' averages.
+  void ProcessGamma(const SITEPASS<QUAD>& Pass, int Site, int Cat) {
+    const QUAD Share = 1.0 / Rates.GammaCats();
+    for (int No = 0; No <= std::ssize(Opt.RecNodes); No++) {
+      const NODE* Node = ReportedNode(Opt, Trees, Rates.TreeNo, No);
+      if (Node == nullptr) continue;
+      const std::span<QUAD> Mean = ReportedRow(Trees, No, Site);
+      for (size_t State = 0; State < Mean.size(); State++) {
+        const QUAD Part = Pass.Row(*Node)[State] * Share;
+        Mean[State] = Cat == 0 ? Part : Mean[State] + Part;
+      }
+    }
+  }
+
+  double CombineQuadDoubleLh(int Site) const {
+    const std::span<const QUAD> Root = ReportedRow(Trees, 0, Site);
+    QUAD Lh = 0;
+    for (int State = 0; State < std::ssize(Root); State++)
+      Lh += StateWeight(Opt, Rates, Work.Sites[Site], State) * Root[State];
+    return static_cast<double>(LogQuad(Lh));
+  }
+
+  const OPTIONS& Opt;
+  TREES& Trees;
+  const RATES& Rates;
+  const TREE& Tree;
+  PRUNING& Work;
+};
+
+}  // namespace
+
+double CalcDiscreteLh(const OPTIONS& Opt, TREES& Trees, RATES& Rates) {
+  PRUNING& Work = Trees.Pruning;
+  SetDiscEstData(Opt, Trees, Rates);
+  if (!Opt.AnalyticalP && !SetUpAMatrix(Opt, Rates, Work.InvInfo)) return Impossible;
+  if (Opt.UseGamma && !SetUpGamma(Rates)) return Impossible;
+
+  EVALUATION Evaluation(Opt, Trees, Rates);
+  RunOnTeam(Work.Team, [&] { Evaluation.Run(); });
+  if (Evaluation.Failed) return Impossible;
+
+  const double Lh = std::accumulate(Work.SiteLh.begin(), Work.SiteLh.end(), 0.0);
+  return Lh > 0 ? Impossible : Lh;
+}
+
+const NODE* ReportedNode(const OPTIONS& Opt, const TREES& Trees, int TreeNo, int No) {
+  return No == 0 ? Trees.Tree[TreeNo].Root : Opt.RecNodes[No - 1].TreeNode[TreeNo];
+}
+
+std::vector<double> SetQuadDoubleNodeRec(const TREES& Trees, int No, int Site) {
+  const std::span<const QUAD> Row = ReportedRow(Trees, No, Site);
+  const QUAD Sum = std::accumulate(Row.begin(), Row.end(), QUAD(0));
+  std::vector<double> Partial;
+  for (const QUAD Lh : Row) Partial.push_back(static_cast<double>(Lh / Sum));
+  return Partial;
+}
+
+double StateWeight(const OPTIONS& Opt, const RATES& Rates, const SITE& Site, int State) {
+  return Opt.NOSPerSite ? 1.0 / Site.NoOfStates : Rates.Pis[State];
+}
+
+}  // namespace cladovex

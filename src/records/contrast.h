@@ -1,0 +1,34 @@
+// The working storage of the contrast models (Felsenstein 1985).
+#pragma once
+
+#include <vector>
+
+#include "foundation/matrix.h"
+#include "records/treeform.h"
+
+namespace cladovex {
+
+// The contrasts of the tree last evaluated. Matrices have a column per site; lengths and variances
+// are the same for all sites.
+struct CONTRAST {
+  TREEFORM Form;
+
+  // By NODE::ID.
+  MATRIX Data;                  // a tip's values, or the weighted mean of those below
+  std::vector<double> ExtraBL;  // the variance of that mean, which lengthens the node's branch
+
+  // Contrast C joins the clades that meet between tips C and C + 1, so those of a subtree are
+  // consecutive, and a polytomy has one fewer than it has children.
+  MATRIX Cont;
+  std::vector<double> Var;
+
+  // Over all contrasts.
+  double SumLogVar = 0;
+  MATRIX SumOfProducts;  // of Cont[i] Cont[j] / Var; only the diagonal where sites are independent
+
+  // Inverts the correlation model's Sigma, or the regression's X'X.
+  MATRIX Square;
+  MATINVERTINFO Inverse;
+};
+
+}  // namespace cladovex

@@ -1,0 +1,60 @@
+// The working storage of the discrete models.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "foundation/matrix.h"
+#include "foundation/quad.h"
+
+namespace cladovex {
+
+// Every byte a symbol, and each with a hidden twin.
+inline constexpr int MaxStates = 512;
+
+// A rate matrix and its eigen system.
+struct INVINFO {
+  MATRIX A;  // destroyed by the decomposition
+  std::vector<double> Val;
+  std::vector<double> ValImag;
+  MATRIX Vec;  // column K belongs to Val[K]
+  MATINVERTINFO InvVec;
+
+  explicit INVINFO(int N) : A(N, N), Val(N), ValImag(N), Vec(N, N), InvVec(N) {}
+};
+
+struct SITE {
+  std::string Symbols;
+  int NoOfStates = 0;
+  int PSet = 0;  // the entry of PRUNING::PMatrix for that number of states
+
+  std::vector<std::vector<int>> TipStates;  // by TAXA::Index: the states that its token allows
+
+  // Hidden states repeat the observed ones.
+  char Symbol(int State) const { return Symbols[State % Symbols.size()]; }
+};
+
+// The transition matrices for one number of states.
+struct PSET {
+  int NoOfStates = 0;
+  std::vector<MATRIX> Category;  // per gamma category a row per NODE::ID, which holds its matrix
+};
+
+struct PRUNING {
+  std::vector<SITE> Sites;
+  std::vector<INVINFO> InvInfo;  // one; the heterogeneous model has independent, then dependent
+  std::vector<PSET> PMatrix;     // one, unless each site has its own number of states
+
+  // Threads take whole sites when there are enough, each with rows of its own. Otherwise they
+  // share the node groups and one set of rows.
+  int Team = 1;
+  bool ShareSites = true;
+  std::vector<std::vector<QUAD>> QuadPartial;  // a row of conditional likelihoods per NODE::ID
+
+  // The rows of the root and then of each node of interest, per site, averaged over the gamma
+  // categories.
+  std::vector<QUAD> Reported;
+  std::vector<double> SiteLh;
+};
+
+}  // namespace cladovex
