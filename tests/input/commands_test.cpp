@@ -235,15 +235,14 @@ TEST(Stones, AFaultyCommandKeepsTheStonesAndNoWordsDropThem) {
   CONFIGURED Run(MODEL_MULTISTATE, ANALYSIS_MCMC);
   Run.Type("stones 4 100");
   const std::string Convert = "Stones: could not convert ";
-  const std::string Extreme = "1" + std::string(300, '0');
-  ExpectRefused(
-      Run,
-      {{"stones 0 10", Convert + "0 to a valid number of stones.\n"},
-       {"stones 2 1e3", Convert + "1e3 to a valid number of itterations per stone.\n"},
-       {"stones 2 1", Convert + "1 to a valid number of iterations per stone \n"},
-       {"stones 2 10 0 1", Convert + "0 to a valid alpha.\n"},
-       {"stones 2 10 1 0", Convert + "0 to a valid beta.\n"},
-       {"stones 5 10 " + Extreme + " " + Extreme, Convert + Extreme + " to a valid alpha.\n"}});
+  ExpectRefused(Run,
+                {{"stones 0 10", Convert + "0 to a valid number of stones.\n"},
+                 {"stones 2 1e3", Convert + "1e3 to a valid number of itterations per stone.\n"},
+                 {"stones 2 1", Convert + "1 to a valid number of iterations per stone \n"},
+                 {"stones 2 10 0 1", Convert + "0 to a valid alpha.\n"},
+                 {"stones 2 10 1 0", Convert + "0 to a valid beta.\n"},
+                 {"stones 20 10 0.001 1", Convert + "0.001 to a valid alpha.\n"},
+                 {"stones 20 10 1000000 1000000", Convert + "1000000 to a valid alpha.\n"}});
   EXPECT_THAT(Run.Type("stones 2 10 0.3"), StartsWith("Stones takes the number of stones and"));
 
   // The median of Beta(0.4, 1) is 0.5^(1 / 0.4).

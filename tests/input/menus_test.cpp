@@ -57,10 +57,14 @@ TEST(ModelMenu, ExplainsARefusalAndAsksAgain) {
 }
 
 TEST(ModelMenu, EndsTheRunOnAnUnknownNumberOrWithoutInput) {
+  const TREES Trees = LoadFixture(4, {Balanced}, OneTrait);
+  const auto ErrorAfter = [&](const char* Typed) {
+    std::istringstream In(Typed);
+    return ErrorOf([&] { GetModel(Trees, In); });
+  };
   for (const char* Typed : {"0\n", "\n", "12\n", "-2\n", "4294967297\n"})
-    EXPECT_EQ(ErrorOf([&] { ModelDialogue(OneTrait, Typed, {}); }), "Unkown model\n") << Typed;
-  EXPECT_EQ(ErrorOf([] { ModelDialogue(OneTrait, "-1\n", {}); }),
-            std::string("Fatal error Reading model choice\n") + NoAnalysis);
+    EXPECT_EQ(ErrorAfter(Typed), "Unkown model\n") << Typed;
+  EXPECT_EQ(ErrorAfter("-1\n"), std::string("Fatal error Reading model choice\n") + NoAnalysis);
 }
 
 TEST(AnalysisMenu, SkipsCommentsAndAsksAgainUntilInputEnds) {

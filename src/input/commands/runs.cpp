@@ -1,5 +1,6 @@
 #include "input/commands/runs.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <utility>
@@ -13,6 +14,9 @@ namespace {
 
 constexpr double DefaultStonesAlpha = 0.4;
 constexpr double DefaultStonesBeta = 1;
+
+// Not far beyond this, the search for a beta quantile can go on for ever.
+constexpr double MaxStonesShape = 1e5;
 
 // A stone of one iteration would be left without a sample.
 constexpr int LeastItPerStone = 2;
@@ -130,7 +134,9 @@ void SetSteppingstone(OPTIONS& Opt, ARGS Args) {
   const double Alpha = Shaped ? ReadStonesShape(Args[2], "alpha") : DefaultStonesAlpha;
   const double Beta = Shaped ? ReadStonesShape(Args[3], "beta") : DefaultStonesBeta;
 
-  std::optional<STONES> Stones = CratesStones(*NoStones, ItPerStone, Alpha, Beta);
+  std::optional<STONES> Stones;
+  if (std::max(Alpha, Beta) <= MaxStonesShape)
+    Stones = CratesStones(*NoStones, ItPerStone, Alpha, Beta);
   if (!Stones) RefuseStonesShape(Shaped ? Args[2] : std::to_string(Alpha), "alpha");
   Opt.Stones = std::move(Stones);
 }
