@@ -1,6 +1,7 @@
 // The working storage of the discrete models.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -14,13 +15,25 @@ inline constexpr int MaxStates = 512;
 
 // A rate matrix and its eigen system.
 struct INVINFO {
-  MATRIX A;  // destroyed by the decomposition
+  MATRIX A;
+  MATRIX TempA;  // the copies that the decomposition and the inversion destroy
   std::vector<double> Val;
   std::vector<double> ValImag;
   MATRIX Vec;  // column K belongs to Val[K]
   MATINVERTINFO InvVec;
 
-  explicit INVINFO(int N) : A(N, N), Val(N), ValImag(N), Vec(N, N), InvVec(N) {}
+  // A has too few independent eigenvectors, or nearly so, and cannot be rebuilt from them.
+  bool Defective = false;
+  std::vector<std::array<MATRIX, 3>> ThreadMat;  // per thread, for exponentiating it directly
+
+  INVINFO(int N, int NoOfThreads)
+      : A(N, N),
+        TempA(A),
+        Val(N),
+        ValImag(N),
+        Vec(A),
+        InvVec(N),
+        ThreadMat(NoOfThreads, {A, A, A}) {}
 };
 
 struct SITE {

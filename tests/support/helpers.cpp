@@ -50,7 +50,7 @@ std::string OutputOf(const std::function<void()>& Action) {
 
 std::string ErrorOf(const std::function<void()>& Action) {
   try {
-    OutputOf(Action);
+    Action();
   } catch (const Fatal& Error) {
     return Error.what();
   }

@@ -104,9 +104,10 @@ void ForEachHyperValue(RATES& Rates, auto Visit) {
 }  // namespace
 
 std::vector<int> RatesWithPriors(const OPTIONS& Opt) {
+  // Restrictions do not act on the continuous models, though `preset` can set them.
   std::vector<int> Free;
   for (int Rate = 0; Rate < Opt.NoOfRates(); Rate++)
-    if (Opt.ResTypes[Rate] == RES_NONE) Free.push_back(Rate);
+    if (Opt.ResTypes[Rate] == RES_NONE || Opt.UseContinuousData()) Free.push_back(Rate);
   // The R model's one rate, unless it is fixed, takes the prior of the first of them.
   if (Opt.UseRModel) Free.resize(NoOfFreeRates(Opt), 0);
   return Free;

@@ -3,8 +3,10 @@
 // tip's row of zeros and ones is never multiplied.
 #pragma once
 
+#include <array>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "likelihood/discrete/partials.h"
 #include "records/options.h"
@@ -28,30 +30,37 @@ struct SITEPASS {
 
   // Fills the row of an internal node from those of its children.
   void NodeLh(const NODE& Node) const {
-    const int N = Site.NoOfStates;
     const std::span<REAL> Lh = Row(Node);
-    for (const NODE* Child : Node.NodeList) {
-      const bool First = Child == Node.NodeList.front();
-      for (int State = 0; State < N; State++) {
-        const REAL Sum = BranchLh(*Child, PMatrix[Child->ID].subspan(State * N, N));
-        Lh[State] = First ? Sum : Lh[State] * Sum;
-      }
+    BranchLh(*Node.NodeList.front(), Lh);
+    std::array<REAL, MaxStates> Factor;
+    for (const NODE* Child : NODESPAN(Node.NodeList).subspan(1)) {
+      BranchLh(*Child, Factor);
+      for (int From = 0; From < Site.NoOfStates; From++) Lh[From] *= Factor[From];
     }
     if (Node.FossilState != Unset) FossilLh(Node);
   }
 
-  // The probability of the data below Child, given the chances P of its states.
-  REAL BranchLh(const NODE& Child, std::span<const double> P) const {
+  // The probability of the data below Child, for each state at the top of its branch.
+  void BranchLh(const NODE& Child, std::span<REAL> Sum) const {
+    const int N = Site.NoOfStates;
+    const std::span<const double> P = PMatrix[Child.ID];
+    std::array<REAL, MaxStates> Term;
+    // Each loop's operations are independent of one another, so the processor can overlap them.
+    const auto AddState = [&](int To, bool First) {
+      const std::span<REAL> Out = First ? Sum : Term;
+      for (int From = 0; From < N; From++) Out[From] = P[From * N + To];
+      if (!Child.Tip())
+        for (int From = 0; From < N; From++) Out[From] *= Row(Child)[To];
+      if (!First)
+        for (int From = 0; From < N; From++) Sum[From] += Term[From];
+    };
+
     if (Child.Tip()) {
-      const std::span<const int> States = Site.TipStates[Child.Taxa->Index];
-      REAL Sum = P[States.front()];
-      for (const int State : States.subspan(1)) Sum += P[State];
-      return Sum;
+      const std::vector<int>& States = Site.TipStates[Child.Taxa->Index];
+      for (const int To : States) AddState(To, To == States.front());
+    } else {
+      for (int To = 0; To < N; To++) AddState(To, To == 0);
     }
-    const std::span<const REAL> Lh = Row(Child);
-    REAL Sum = P[0] * Lh[0];
-    for (size_t State = 1; State < P.size(); State++) Sum += P[State] * Lh[State];
-    return Sum;
   }
 
   // A fossil constrains the observed state, whatever the hidden one.

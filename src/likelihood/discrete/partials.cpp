@@ -58,9 +58,6 @@ void SetFossiles(const OPTIONS& Opt) {
 
 void AllocLHInfo(const OPTIONS& Opt, TREES& Trees) {
   PRUNING& Work = Trees.Pruning;
-  const int NoModels = Opt.Model == MODEL_DISC_HETERO ? HETERO::NoModels : 1;
-  Work.InvInfo.assign(NoModels, INVINFO(Trees.NoOfStates));
-
   const int NoCats = Opt.UseGamma ? Opt.GammaCats : 1;
   double Products = 0;
   for (SITE& Site : Work.Sites) {
@@ -75,6 +72,9 @@ void AllocLHInfo(const OPTIONS& Opt, TREES& Trees) {
   constexpr double NanosecondsPerProduct = 20;
   Work.Team = TeamSize(Products * NanosecondsPerProduct, Opt.Cores);
   Work.ShareSites = Trees.NoOfSites >= Work.Team;
+
+  const int NoModels = Opt.Model == MODEL_DISC_HETERO ? HETERO::NoModels : 1;
+  Work.InvInfo.assign(NoModels, INVINFO(Trees.NoOfStates, Work.Team));
 
   const size_t Width = Trees.NoOfStates;
   Work.QuadPartial.assign(Work.ShareSites ? Work.Team : 1,

@@ -3,57 +3,46 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <type_traits>
+#include <utility>
 
 #include "foundation/eigen.h"
 #include "foundation/errors.h"
+#include "foundation/threaded.h"
 
 namespace cladovex {
 namespace {
 
-constexpr int NoPairStates = 4;
-constexpr int NoInDepRates = 4;
-
-struct TRANSITION {
-  int From;
-  int To;
-  int InDepRate;  // alpha1, beta1, alpha2 or beta2
-};
-
-// The changes of one trait of a pair, in the order of the dependent model's rates q12 to q43.
-constexpr auto PAIRTRANSITIONS = std::to_array<TRANSITION>(
-    {{0, 1, 2}, {0, 2, 0}, {1, 0, 3}, {1, 3, 0}, {2, 0, 1}, {2, 3, 2}, {3, 1, 1}, {3, 2, 3}});
-
-void CreateInDEPAMatrix(MATRIX& Q, std::span<const double> Rates, int First = 0) {
-  for (const auto& [From, To, Rate] : PAIRTRANSITIONS) Q[First + From][First + To] = Rates[Rate];
+double LargestRate(const MATRIX& Q) {
+  return std::abs(std::ranges::max(Q.Data, {}, [](double Rate) { return std::abs(Rate); }));
 }
 
-void CreateMSAMatrix(MATRIX& Q, const RATES& Rates, int First) {
-  auto Rate = Rates.FullRates.begin();
-  for (int From = First; From < Q.NoOfRows; From++)
-    for (int To = First; To < Q.NoOfCols; To++)
-      if (To != From) Q[From][To] = *Rate++ * Rates.Pis[To];
+// Whether V V^-1 is the identity and V diag(Val) V^-1 the rate matrix, and not by a lucky
+// cancellation of huge terms. Equal and zero rates, as reversible jump makes them, often break this
+// without breaking the row sums of P.
+bool RebuildsA(const INVINFO& InvInfo) {
+  constexpr double Tolerance = 1e-10;
+  const int N = InvInfo.A.NoOfRows;
+  const double Scale = LargestRate(InvInfo.A);
+  for (int From = 0; From < N; From++)
+    for (int To = 0; To < N; To++) {
+      double One = From == To ? -1 : 0, Rate = -InvInfo.A[From][To], Magnitude = 0;
+      for (int K = 0; K < N; K++) {
+        const double Term = InvInfo.Vec[From][K] * InvInfo.InvVec.Inv[K][To];
+        One += Term;
+        Magnitude += std::abs(Term);
+        Rate += Term * InvInfo.Val[K];
+      }
+      const double Rounding = Magnitude * std::numeric_limits<double>::epsilon();
+      if (!(std::abs(One) + Rounding <= Tolerance && std::abs(Rate) <= Tolerance * Scale))
+        return false;
+    }
+  return true;
 }
 
-// The switches between the two halves of the states, which leave the observed state as it is.
-void SetUpCoVarMatrix(MATRIX& Q, double ToSecond, double ToFirst) {
-  const int Half = Q.NoOfRows / 2;
-  for (int State = 0; State < Half; State++) {
-    Q[State][State + Half] = ToSecond;
-    Q[State + Half][State] = ToFirst;
-  }
-}
-
-void CreateDepCVAMatrix(MATRIX& Q, std::span<const double> Rates) {
-  CreateInDEPAMatrix(Q, Rates);
-  CreateDEPAMatrix(Q, Rates.subspan(NoInDepRates), NoPairStates);
-  const double qDI = Rates[Rates.size() - 2], qID = Rates.back();
-  SetUpCoVarMatrix(Q, qID, qDI);
-}
-
-// Size is an int, or a constant for which the compiler unrolls the loops.
-double FillPMatrix(const INVINFO& InvInfo, double T, std::span<double> P, auto Size) {
-  constexpr double NegativeEntry = 1000;
+// P = V diag(exp(Val T)) V^-1. Size is an int, or a constant for which the loops are unrolled.
+void ExpByEigenSystem(const INVINFO& InvInfo, double T, std::span<double> P, auto Size) {
   const int N = Size;
   std::array<double, MaxStates> Decay;
   for (int K = 0; K < N; K++) Decay[K] = std::exp(InvInfo.Val[K] * T);
@@ -61,17 +50,56 @@ double FillPMatrix(const INVINFO& InvInfo, double T, std::span<double> P, auto S
   const std::vector<double>& Vec = InvInfo.Vec.Data;
   const std::vector<double>& InvVec = InvInfo.InvVec.Inv.Data;
   std::array<double, MaxStates> Row;
-  double Error = 0;
   for (int From = 0; From < N; From++) {
     std::fill_n(Row.begin(), N, 0.0);
     for (int K = 0; K < N; K++) {
       const double Weight = Vec[From * N + K] * Decay[K];
       for (int To = 0; To < N; To++) Row[To] += Weight * InvVec[K * N + To];
     }
+    std::copy_n(Row.begin(), N, &P[From * N]);
+  }
+}
+
+// Scaling and squaring (Moler and Van Loan 1978). The series is that of exp((Q + Mu I) H) for a
+// short step H. Its terms are all positive, so nothing cancels.
+void ExpBySquaring(INVINFO& InvInfo, double T, std::span<double> P) {
+  constexpr int NoOfTerms = 14;  // enough while Mu H is at most 1/2
+  auto& [Step, Result, Product] = InvInfo.ThreadMat[GetThreadNo()];
+  const auto AddToDiagonal = [](MATRIX& M, double Value) {
+    for (int State = 0; State < M.NoOfRows; State++) M[State][State] += Value;
+  };
+
+  const double Mu = LargestRate(InvInfo.A);
+  int Exponent = 0;
+  if (std::isfinite(Mu * T)) std::frexp(Mu * T, &Exponent);
+  const int Squarings = std::max(0, Exponent + 1);
+  const double H = std::ldexp(T, -Squarings);
+  Step = InvInfo.A;
+  AddToDiagonal(Step, Mu);
+
+  SetIdentityMatrix(Result);
+  for (int Term = NoOfTerms; Term >= 1; Term--) {
+    MatrixMult(Step, Result, Product);
+    std::swap(Result, Product);
+    ScaleMatrix(Result, H / Term);
+    AddToDiagonal(Result, 1);
+  }
+  ScaleMatrix(Result, std::exp(-Mu * H));
+  for (int Done = 0; Done < Squarings; Done++) {
+    MatrixMult(Result, Result, Product);
+    std::swap(Result, Product);
+  }
+  std::ranges::copy(Result.Data, P.begin());
+}
+
+double PMatrixError(std::span<const double> P, int N) {
+  constexpr double NegativeEntry = 1000;
+  double Error = 0;
+  for (int From = 0; From < N; From++) {
     double Sum = 0;
-    for (int To = 0; To < N; To++) {
-      if (Row[To] < 0) return NegativeEntry;
-      Sum += P[From * N + To] = Row[To];
+    for (const double Chance : P.subspan(From * N, N)) {
+      if (Chance < 0) return NegativeEntry;
+      Sum += Chance;
     }
     Error += (1 - Sum) * (1 - Sum);
   }
@@ -80,66 +108,36 @@ double FillPMatrix(const INVINFO& InvInfo, double T, std::span<double> P, auto S
 
 }  // namespace
 
-bool SetUpAMatrix(const OPTIONS& Opt, const RATES& Rates, std::span<INVINFO> InvInfo) {
-  for (INVINFO& Info : InvInfo) FillMatrix(Info.A, 0);
-  MATRIX& Q = InvInfo.front().A;
-  const std::span<const double> FullRates = Rates.FullRates;
-
-  // Under the covarion switch nothing changes in the first half of the states.
-  const int First = Opt.UseCovarion ? Q.NoOfRows / 2 : 0;
-  if (Opt.UseCovarion) SetUpCoVarMatrix(Q, Rates.CVOnOff, Rates.CVOffOn);
-
-  if (Opt.Model == MODEL_MULTISTATE) CreateMSAMatrix(Q, Rates, First);
-  if (Opt.Model == MODEL_DISC_INDEP) CreateInDEPAMatrix(Q, FullRates, First);
-  if (Opt.Model == MODEL_DISC_DEP) CreateDEPAMatrix(Q, FullRates, First);
-  if (Opt.Model == MODEL_DISC_COVARION) CreateDepCVAMatrix(Q, FullRates);
-  if (Opt.Model == MODEL_DISC_HETERO) {
-    CreateInDEPAMatrix(Q, FullRates);
-    CreateDEPAMatrix(InvInfo.back().A, FullRates.subspan(NoInDepRates));
-  }
-
-  for (INVINFO& Info : InvInfo) SetADiag(Info.A);
-  return std::ranges::all_of(InvInfo, PreCalc);
-}
-
-void CreateDEPAMatrix(MATRIX& Q, std::span<const double> Rates, int First) {
-  auto Rate = Rates.begin();
-  for (const TRANSITION& Change : PAIRTRANSITIONS)
-    Q[First + Change.From][First + Change.To] = *Rate++;
-}
-
-void SetADiag(MATRIX& Q) {
-  for (int From = 0; From < Q.NoOfRows; From++) {
-    double Sum = 0;
-    for (int To = 0; To < Q.NoOfCols; To++)
-      if (To != From) Sum += Q[From][To];
-    Q[From][From] = -Sum;
-  }
-}
-
 bool PreCalc(INVINFO& InvInfo) {
   MATINVERTINFO& InvVec = InvInfo.InvVec;
-  if (EigenRealGeneral(InvInfo.A, InvInfo.Val, InvInfo.ValImag, InvInfo.Vec, InvVec.Pivots,
+  InvInfo.TempA = InvInfo.A;
+  if (EigenRealGeneral(InvInfo.TempA, InvInfo.Val, InvInfo.ValImag, InvInfo.Vec, InvVec.Pivots,
                        InvVec.Work) != EIGEN_STATUS::Success)
     return false;
 
-  // A has served its purpose, and takes the copy that the inversion destroys.
-  InvInfo.A = InvInfo.Vec;
-  if (!Matrix_Invert(InvInfo.A, InvVec)) {
+  InvInfo.TempA = InvInfo.Vec;
+  if (!Matrix_Invert(InvInfo.TempA, InvVec)) {
     PrintMatrix(InvVec.Inv, "inv vec", StdOut());
     throw Fatal("%s::%d Inver Err\n", "pmatrix", __LINE__);
   }
+  InvInfo.Defective = !RebuildsA(InvInfo);
   return true;
 }
 
-double CreatFullPMatrix(const INVINFO& InvInfo, double T, std::span<double> P) {
-  const int N = InvInfo.Vec.NoOfRows;
-  if (N == 2) return FillPMatrix(InvInfo, T, P, std::integral_constant<int, 2>());
-  if (N == 4) return FillPMatrix(InvInfo, T, P, std::integral_constant<int, 4>());
-  return FillPMatrix(InvInfo, T, P, N);
+double CreatFullPMatrix(INVINFO& InvInfo, double T, std::span<double> P) {
+  const int N = InvInfo.A.NoOfRows;
+  if (InvInfo.Defective)
+    ExpBySquaring(InvInfo, T, P);
+  else if (N == 2)
+    ExpByEigenSystem(InvInfo, T, P, std::integral_constant<int, 2>());
+  else if (N == 4)
+    ExpByEigenSystem(InvInfo, T, P, std::integral_constant<int, 4>());
+  else
+    ExpByEigenSystem(InvInfo, T, P, N);
+  return PMatrixError(P, N);
 }
 
-bool SetStdPMatrix(const INVINFO& InvInfo, double T, std::span<double> P) {
+bool SetStdPMatrix(INVINFO& InvInfo, double T, std::span<double> P) {
   constexpr double MaxError = 0.001;
   return CreatFullPMatrix(InvInfo, T, P) <= MaxError;
 }

@@ -11,6 +11,7 @@
 #include "likelihood/discrete/QuadDouble.h"
 #include "likelihood/discrete/partials.h"
 #include "likelihood/discrete/pmatrix.h"
+#include "likelihood/discrete/ratematrix.h"
 
 namespace cladovex {
 namespace {

@@ -1,0 +1,241 @@
+#include <gmock/gmock.h>
+#include <gsl/gsl_linalg.h>
+#include <gsl/gsl_randist.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "foundation/genlib.h"
+#include "likelihood/continuous/regression.h"
+#include "likelihood/contrast/contrasts.h"
+#include "likelihood/likelihood.h"
+#include "records/walks.h"
+#include "support/analysis.h"
+#include "support/matrices.h"
+#include "support/simulate.h"
+
+namespace cladovex {
+namespace {
+
+using testing::HasSubstr;
+
+const SAMPLE Four = {{"((1:1,2:2):0.5,(3:0.25,4:1):1.5)"}, "A 1 4\nB 2.5 3\nC -1 0.5\nD 0.2 2\n"};
+const std::vector<double> First = {1, 2.5, -1, 0.2}, Second = {4, 3, 0.5, 2};
+
+MATRIX FourV() {
+  return MatrixOf({{1.5, 0.5, 0, 0}, {0.5, 2.5, 0, 0}, {0, 0, 1.75, 1.5}, {0, 0, 1.5, 2.5}});
+}
+
+// The log-density of residuals with covariance Rate V.
+double NormalDensity(std::vector<double> Residuals, double Rate, MATRIX V) {
+  ScaleMatrix(V, Rate);
+  gsl_matrix Factor = GslView(V);
+  gsl_linalg_cholesky_decomp1(&Factor);
+  std::vector<double> Mean(Residuals.size()), Work = Mean;
+  const auto View = [](std::vector<double>& X) {
+    return gsl_vector_view_array(X.data(), X.size());
+  };
+  gsl_vector_view X = View(Residuals), Mu = View(Mean), Scratch = View(Work);
+  double Density = 0;
+  gsl_ran_multivariate_gaussian_log_pdf(&X.vector, &Mu.vector, &Factor, &Density, &Scratch.vector);
+  return Density;
+}
+
+std::vector<double> Less(std::vector<double> Y, double Alpha, double Beta = 0,
+                         const std::vector<double>& X = Second) {
+  for (size_t I = 0; I < Y.size(); I++) Y[I] -= Alpha + Beta * X[I];
+  return Y;
+}
+
+double LhOf(MODEL Model, const SAMPLE& Sample, const std::string& Commands = "") {
+  const double Lh = PREPARED(Model, ANALYSIS_ML, Sample, Commands).Lh();
+  EXPECT_NE(Lh, Impossible) << Commands;
+  return Lh;
+}
+
+TEST(LeastSquares, IsTheNormalDensityAtTheChainsValues) {
+  PREPARED Trend(MODEL_CON_DIRECTIONAL, ANALYSIS_MCMC, Four, "testcorrel");
+  Trend.Rates.Rates = {0.3, 2, -0.4, 0.1};
+  const double Lh = Trend.Lh();
+  const std::vector<double> Depths = {1.5, 2.5, 1.75, 2.5};
+  EXPECT_NEAR(Lh,
+              NormalDensity(Less(First, 0.3, -0.4, Depths), Trend.Rates.Sigma[0][0], FourV()) +
+                  NormalDensity(Less(Second, 2, 0.1, Depths), Trend.Rates.Sigma[1][1], FourV()),
+              1e-12);
+
+  PREPARED Line(MODEL_CON_REGRESSION, ANALYSIS_MCMC, Four, "lambda 0.4; delta 2");
+  Line.Rates.Rates = {-1, 0.6};
+  const MATRIX V =
+      MatrixOf({{2.25, 0.1, 0, 0}, {0.1, 6.25, 0, 0}, {0, 0, 3.0625, 0.9}, {0, 0, 0.9, 6.25}});
+  const double LineLh = Line.Lh();
+  EXPECT_NEAR(LineLh, NormalDensity(Less(First, -1, 0.6), Line.Rates.Sigma[0][0], V), 1e-12);
+}
+
+TEST(LeastSquares, TheClosedFormEstimatesAreTheMaximum) {
+  const SAMPLE Sample = RandomSample(12, 3, "");
+  for (const MODEL Model : {MODEL_CON_RANDWALK, MODEL_CON_DIRECTIONAL, MODEL_CON_REGRESSION})
+    for (const std::string Commands : {"", "alphazero"}) {
+      PREPARED Fit(Model, ANALYSIS_ML, Sample, Commands);
+      PREPARED Chain(Model, ANALYSIS_MCMC, Sample, Commands);
+      const double Best = Fit.Lh();
+      std::vector<double> Values = Fit.Rates.Alpha;
+      const size_t FirstFree = Commands.empty() ? 0 : Values.size();
+      Values.insert(Values.end(), Fit.Rates.Beta.begin(), Fit.Rates.Beta.end());
+      Chain.Rates.Rates = Values;
+      EXPECT_NEAR(Chain.Lh(), Best, 1e-10);
+      for (size_t No = FirstFree; No < Values.size(); No++)
+        for (const double Nudge : {-1e-4, 1e-4}) {
+          Chain.Rates.Rates = Values;
+          Chain.Rates.Rates[No] += Nudge;
+          EXPECT_LT(Chain.Lh(), Best);
+        }
+    }
+}
+
+TEST(Contrasts, AgreeWithLeastSquaresUnderEachTransformAndEdit) {
+  // A polytomy, a tip of length 0, and a taxon whose removal joins two branches.
+  const SAMPLE Sample = {
+      {"(((1:0.2,2:0,3:0.5):0.3,(4:0.4,5:0.1):0.2):0.1,(6:0.7,(7:0.3,8:0.35):0.25):0.4)"},
+      "A 1 4 2\nB 2.5 3 1\nC -1 0.5 0\nD 0.2 2 5\nE - 1 1\nF 3 3 -2\nG 0 1 1\nH 0.7 -1 3\n"};
+  for (const std::string Commands : {"", "kappa 0.5", "delta 1.7", "lambda 0.6", "ou 1.2",
+                                     "evenroot; excludetaxa G; lambda 1"}) {
+    EXPECT_NEAR(LhOf(MODEL_CONTRAST, Sample, Commands),
+                LhOf(MODEL_CON_RANDWALK, Sample, Commands + "; testcorrel"), 1e-9)
+        << Commands;
+    EXPECT_NEAR(LhOf(MODEL_CONTRAST_REG, Sample, Commands),
+                LhOf(MODEL_CON_REGRESSION, Sample, Commands), 1e-9)
+        << Commands;
+    // The correlation model divides by 6 contrasts, where least squares divides by 7 taxa.
+    const double N = Commands.starts_with("evenroot") ? 6 : 7;
+    EXPECT_NEAR(LhOf(MODEL_CONTRAST_CORREL, Sample, Commands),
+                LhOf(MODEL_CON_RANDWALK, Sample, Commands) - 1.5 * (N * std::log(N / (N - 1)) - 1),
+                1e-9)
+        << Commands;
+  }
+  EXPECT_NEAR(LhOf(MODEL_CONTRAST, Sample, "evenroot; lambda 1"),
+              LhOf(MODEL_CONTRAST, Sample, "evenroot"), 1e-9);
+}
+
+TEST(Contrasts, AnEvaluationOwesNothingToTheOneBefore) {
+  PREPARED Run(MODEL_CONTRAST, ANALYSIS_ML, RandomSample(10, 1, ""), "kappa; ou; lambda");
+  const auto LhAt = [&](std::vector<double> Values) {
+    Run.Rates.Rates = std::move(Values);
+    return Run.Lh();
+  };
+  const double Before = LhAt({0.5, 0.8, 2});
+  EXPECT_NE(LhAt({2.5, 0.1, 9}), Before);
+  EXPECT_EQ(LhAt({0.5, 0.8, 2}), Before);
+}
+
+TEST(Contrasts, AChainTakesTheMeanSquareOnceMoreAndScoresTheRootValue) {
+  // One contrast of -4 with variance 4, and a root value of 3 with variance 0.75.
+  PREPARED Run(MODEL_CONTRAST, ANALYSIS_MCMC, {{"(1:1,2:3)"}, "A 2\nB 6\n"});
+  EXPECT_THAT(Run.Rates.Rates, testing::ElementsAre(3, 2));
+  Run.Rates.Rates = {4.5, 5};
+  EXPECT_NEAR(Run.Lh(),
+              -0.5 * ((2 * 4 + 3) / 5.0 + std::log(3) + 2 * std::log(10 * std::numbers::pi)),
+              1e-12);
+  Run.Rates.Rates = {3, -1};
+  EXPECT_EQ(Run.Lh(), Impossible);
+}
+
+TEST(Contrasts, ACladeIsFittedAsIfItWereTheWholeTree) {
+  PREPARED Run(MODEL_CONTRAST_CORREL, ANALYSIS_ML,
+               {{"(4:1,(1:1,2:2,3:0.5):1)"}, "A 1\nB 4\nC 0\nD 9\n"}, "addnode N A B C");
+  Run.Lh();
+  PREPARED Clade(MODEL_CONTRAST, ANALYSIS_ML, {{"(1:1,2:2,3:0.5)"}, "A 1\nB 4\nC 0\n"});
+  const CLADEFIT Fit = RecIntNode(Run.Trees.Contrast, *Run.Opt.RecNodes[0].TreeNode[0], 0);
+  EXPECT_NEAR(Fit.Lh, Clade.Lh(), 1e-12);
+  EXPECT_NEAR(Fit.Alpha, 3 / 3.5, 1e-12);
+  EXPECT_NEAR(Fit.SigmaSq, Clade.Rates.ContrastRates.SigmaSq[0], 1e-12);
+}
+
+TEST(Contrasts, ADeterminantThatUnderflowsStillGivesALikelihood) {
+  PREPARED Run(MODEL_CONTRAST_CORREL, ANALYSIS_ML, RandomSample(60, 40, ""));
+  PREPARED Tiny(MODEL_CONTRAST_CORREL, ANALYSIS_ML, RandomSample(60, 40, ""));
+  for (const auto& Taxa : Tiny.Trees.Taxa)
+    for (double& Value : Taxa->ConData) Value *= 1e-6;
+  EXPECT_NEAR(Tiny.Lh(), Run.Lh() + 60 * 40 * std::log(1e6), 1e-6);
+}
+
+TEST(Contrasts, ScalingsApplyOnTopOfTheTransformsAndKeepTheTotalLength) {
+  const std::string Data = "A 1\nB 2.5\nC -1\nD 0.2\n";
+  PREPARED Run(MODEL_CONTRAST, ANALYSIS_MCMC, {{"((1:1,2:4):9,(3:1,4:1):4)"}, Data},
+               "varrates; kappa 0.5");
+  TREE& Tree = Run.Trees.Tree[0];
+  Run.Rates.Kinetree.NodeList = {{Tree.NodeList[1], 2, SCALING::Node},
+                                 {Tree.NodeList[4], 3, SCALING::Branch}};
+  PREPARED Known(MODEL_CONTRAST, ANALYSIS_MCMC, {{"((1:2,2:4):6,(3:1,4:1):6)"}, Data});
+  Known.Rates.Rates = Run.Rates.Rates;
+  EXPECT_NEAR(Run.Lh(), Known.Lh(), 1e-12);
+  EXPECT_NEAR(SumNodeBL(Tree, *Tree.Root), 20, 1e-12);
+}
+
+TEST(LeastSquares, ANodeWithOneChildIsOneLongerBranch) {
+  const SAMPLE Knee = {{"(((1:1,2:2):0.2):0.3,((3:0.15):0.1,4:1):1.5)"}, Four.Data};
+  EXPECT_NEAR(LhOf(MODEL_CON_RANDWALK, Knee), LhOf(MODEL_CON_RANDWALK, Four), 1e-12);
+  EXPECT_EQ(ErrorOf([&] { LhOf(MODEL_CONTRAST, Knee); }),
+            "nodes with only one descente causes problems. \n");
+}
+
+TEST(LeastSquares, RefusesWhatItCannotFit) {
+  const std::string NeedsChain = "Missing Data can only be estimated under MCMC.\n";
+  EXPECT_EQ(ErrorOf([] { LhOf(MODEL_CON_RANDWALK, Four, "addmrca N A B"); }), NeedsChain);
+  EXPECT_EQ(ErrorOf([] {
+              LhOf(MODEL_CON_REGRESSION, {{"(1:1,2:1)"}, "A ? 1\nB 2 3\n"});
+            }),
+            NeedsChain);
+  EXPECT_THAT(ErrorOf([] {
+                LhOf(MODEL_CON_RANDWALK, {{"(1:1,2:1,1:2)"}, "A 1\nB 2\n"});
+              }),
+              HasSubstr("Taxa A has more than one tip in tree 1"));
+  EXPECT_THAT(ErrorOf([] {
+                PREPARED(MODEL_CONTRAST, ANALYSIS_MCMC, {{"(1:0,2:0)"}, "A 1\nB 2\n"}, "varrates");
+              }),
+              HasSubstr("a branch to scale"));
+}
+
+TEST(Regression, StatisticsUseTheCurrentEstimates) {
+  const SAMPLE Open = {Four.TreeStrings, "A 1 4\nB 2.5 ?\nC ? 0.5\nD 0.2 2\n"};
+  PREPARED Chain(MODEL_CON_REGRESSION, ANALYSIS_MCMC, Open),
+      Known(MODEL_CON_REGRESSION, ANALYSIS_ML, Four);
+  const double Best = Known.Lh();
+  Chain.Rates.EstData = {3, -1};
+  Chain.Rates.Rates = {Known.Rates.Alpha[0], Known.Rates.Beta[0]};
+  EXPECT_NEAR(Chain.Lh(), Best, 1e-12);
+  EXPECT_LT(LargestDifference(FindRegVar(Chain.Opt, Chain.Trees, Chain.Rates),
+                              FindRegVar(Known.Opt, Known.Trees, Known.Rates)),
+            1e-12);
+
+  // At the estimates, what is not explained is the residual variance.
+  const REGRESSIONFIT Fit = FindRSquared(Known.Opt, Known.Trees, Known.Rates);
+  EXPECT_NEAR(Fit.SSE, 4 * Known.Rates.Sigma[0][0], 1e-12);
+  EXPECT_NEAR(Fit.ErrorRatio, Fit.RSquared, 1e-12);
+
+  PREPARED Flat(MODEL_CON_REGRESSION, ANALYSIS_ML, Four, "testcorrel");
+  Flat.Lh();
+  EXPECT_EQ(FindRSquared(Flat.Opt, Flat.Trees, Flat.Rates).RSquared, 0);
+}
+
+TEST(Regression, ANodeOfInterestHasNoObservedValueAtAll) {
+  const PREPARED Run(MODEL_CON_REGRESSION, ANALYSIS_MCMC, Four, "addmrca N A B");
+  EXPECT_THAT(Run.Trees.EstDataSites, testing::ElementsAre(0, ESTVALUE::DependantSite));
+}
+
+TEST(NodeData, EveryLikelihoodUsesTheValuesOfItsOwnTree) {
+  const std::vector<std::string> Combs = {"(((1:1,2:2):1,3:3):1,4:2)", "(((4:1,3:1):2,2:1):1,1:5)"};
+  PREPARED Run(MODEL_CON_RANDWALK, ANALYSIS_ML, {Combs, Four.Data}, "nodebldata");
+  const WORDS Facts = {"A 2 3\nB 2 4\nC 1 4\nD 0 2\n", "A 0 5\nB 1 2\nC 2 4\nD 2 4\n"};
+  for (const int TreeNo : {1, 0, 1}) {
+    Run.Rates.TreeNo = TreeNo;
+    EXPECT_NEAR(Run.Lh(), LhOf(MODEL_CON_RANDWALK, {{Combs[TreeNo]}, Facts[TreeNo]}), 1e-12);
+  }
+}
+
+TEST(Search, NoPossibleLikelihoodIsTooLowToBeatAnImpossibleOne) {
+  EXPECT_TRUE(IsBetterLh(-5e6, Impossible));
+  EXPECT_FALSE(IsBetterLh(Impossible, -5e6));
+}
+
+}  // namespace
+}  // namespace cladovex

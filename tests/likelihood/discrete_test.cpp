@@ -1,0 +1,253 @@
+#include <gmock/gmock.h>
+#include <gsl/gsl_linalg.h>
+
+#include <cmath>
+#include <functional>
+#include <map>
+
+#include "foundation/format.h"
+#include "foundation/gamma.h"
+#include "foundation/genlib.h"
+#include "likelihood/discrete/pmatrix.h"
+#include "likelihood/discrete/pruning.h"
+#include "likelihood/discrete/ratematrix.h"
+#include "support/analysis.h"
+#include "support/matrices.h"
+
+namespace cladovex {
+namespace {
+
+using testing::HasSubstr;
+
+// The internal nodes have the identifiers 0, 1 (a polytomy of A, B, C) and 5 (D, E).
+constexpr const char* Tree = "((1:0.3,2:0.2,3:0.6):0.4,(4:0.5,5:0.1):0.25)";
+const SAMPLE ThreeStates = {{Tree}, "A 0\nB 2\nC 01\nD -\nE 1\n"};
+const SAMPLE Pair = {{Tree}, "A 0 0\nB 1 0\nC 1 -\nD 0 1\nE 1 1\n"};
+const WORDS ThreeStateTips = {"0", "2", "01", "012", "1"};
+const WORDS PairTips = {"0", "2", "23", "1", "3"};
+
+// All of these have real eigenvalues.
+const std::map<std::string, double> RATE = {
+    {"alpha1", 1.74}, {"beta1", 0.28}, {"alpha2", 2.31}, {"beta2", 1.71}, {"q12", 1.12},
+    {"q13", 2.41},    {"q21", 0.36},   {"q24", 1.47},    {"q31", 0.58},   {"q34", 1.33},
+    {"q42", 0.77},    {"q43", 0.93},   {"qDI", 2.3},     {"qID", 0.99},   {"q01", 0.9},
+    {"q02", 0.4},     {"q10", 1.3},    {"q20", 0.5}};
+
+// Off-diagonal rates only: Exponential fills in the diagonal.
+MATRIX MultiState() { return MatrixOf({{0, 0.9, 0.4}, {1.3, 0, 1.12}, {0.5, 0.36, 0}}); }
+MATRIX Independent() {
+  return MatrixOf({{0, 2.31, 1.74, 0}, {1.71, 0, 0, 1.74}, {0.28, 0, 0, 2.31}, {0, 0.28, 1.71, 0}});
+}
+MATRIX Dependent() {
+  return MatrixOf({{0, 1.12, 2.41, 0}, {0.36, 0, 0, 1.47}, {0.58, 0, 0, 1.33}, {0, 0.77, 0.93, 0}});
+}
+
+MATRIX Hidden(const MATRIX& First, const MATRIX& Second, double ToSecond, double ToFirst) {
+  const int N = First.NoOfRows;
+  MATRIX Q(2 * N, 2 * N);
+  for (int I = 0; I < N; I++) {
+    std::ranges::copy(First[I], Q[I].begin());
+    std::ranges::copy(Second[I], Q[N + I].begin() + N);
+    Q[I][N + I] = ToSecond;
+    Q[N + I][I] = ToFirst;
+  }
+  return Q;
+}
+
+MATRIX Exponential(MATRIX Q, double T) {
+  SetADiag(Q);
+  ScaleMatrix(Q, T);
+  MATRIX P = Q;
+  gsl_matrix In = GslView(Q), Out = GslView(P);
+  gsl_linalg_exponential_ss(&In, &Out, GSL_PREC_DOUBLE);
+  return P;
+}
+
+// The likelihood as a sum over every assignment of states to the three internal nodes.
+struct BRUTEFORCE {
+  MATRIX Q;
+  WORDS Tips;                    // the observed states that A to E allow
+  std::vector<double> Pis = {};  // 1 for every state unless given
+  std::string Fossil = "0123";   // the observed states allowed at the polytomy
+  double Kappa = 1, Multiplier = 1;
+  std::function<MATRIX(int ID)> BranchQ = nullptr;
+
+  double Probability(const TREE& Tree, int Observed) const {
+    const int N = Q.NoOfRows;
+    const auto Allows = [&](const std::string& Set, int State) {
+      return Set.find(static_cast<char>('0' + State % Observed)) != std::string::npos;
+    };
+    std::map<int, MATRIX> P;
+    for (const NODE* Node : Tree.Branches())
+      P[Node->ID] = Exponential(BranchQ ? BranchQ(Node->ID) : Q,
+                                Multiplier * std::pow(Node->UserLength, Kappa));
+
+    double Total = 0;
+    for (int Code = 0; Code < N * N * N; Code++) {
+      std::map<int, int> State = {{0, Code % N}, {1, Code / N % N}, {5, Code / N / N}};
+      double Product = (Pis.empty() ? 1 : Pis[State[0]]) * Allows(Fossil, State[1]);
+      for (const NODE* Node : Tree.Branches()) {
+        double Sum = 0;
+        for (int To = 0; To < N; To++)
+          if (Node->Tip() ? Allows(Tips[Node->Taxa->Index], To) : To == State[Node->ID])
+            Sum += P[Node->ID][State[Node->Ans->ID]][To];
+        Product *= Sum;
+      }
+      Total += Product;
+    }
+    return Total;
+  }
+
+  double Lh(const PREPARED& Run) const {
+    return std::log(Probability(Run.Trees.Tree[0], static_cast<int>(Run.Trees.SymbolList.size())));
+  }
+};
+
+// Gives the free rates their values from RATE.
+double LhAtKnownRates(PREPARED& Run) {
+  for (int Rate = 0; Rate < Run.Opt.NoOfRates(); Rate++)
+    Run.Rates.Rates[Rate] = RATE.at(Run.Opt.RateName[Rate]);
+  return Run.Lh();
+}
+
+MATRIX TimesPis(MATRIX Q, const std::vector<double>& Pis) {
+  for (int From = 0; From < Q.NoOfRows; From++)
+    for (int To = 0; To < Q.NoOfCols; To++) Q[From][To] *= Pis[To];
+  return Q;
+}
+
+TEST(DiscreteLh, EveryModelMatchesTheSumOverInternalStates) {
+  const std::vector<double> Seen = {11.0 / 30, 11.0 / 30, 8.0 / 30};
+  const std::vector<double> Halved = {Seen[0] / 2, Seen[1] / 2, Seen[2] / 2,
+                                      Seen[0] / 2, Seen[1] / 2, Seen[2] / 2};
+  const MATRIX Covarion = Hidden(Independent(), Dependent(), 0.99, 2.3);
+  const MATRIX Switch = Hidden(MATRIX(4, 4), Dependent(), 1, 1);
+  struct CASE {
+    MODEL Model;
+    const char* Commands;
+    BRUTEFORCE Known;
+  };
+  for (const auto& [Model, Commands, Known] : std::vector<CASE>{
+           {MODEL_MULTISTATE, "", {MultiState(), ThreeStateTips}},
+           {MODEL_MULTISTATE, "pis emp", {TimesPis(MultiState(), Seen), ThreeStateTips, Seen}},
+           {MODEL_MULTISTATE, "fossil F 2 A C", {MultiState(), ThreeStateTips, {}, "2"}},
+           {MODEL_MULTISTATE,
+            "covarion; pis emp; fossil F 1 A B",
+            {Hidden(MATRIX(3, 3), TimesPis(MultiState(), Halved), 1, 1), ThreeStateTips, Halved,
+             "1"}},
+           {MODEL_DISC_INDEP, "pis uni", {Independent(), PairTips, {0.25, 0.25, 0.25, 0.25}}},
+           {MODEL_DISC_INDEP, "covarion", {Hidden(MATRIX(4, 4), Independent(), 1, 1), PairTips}},
+           {MODEL_DISC_DEP, "kappa 0.5", {Dependent(), PairTips, {}, "0123", 0.5}},
+           {MODEL_DISC_DEP, "covarion; fossil F 21 A B", {Switch, PairTips, {}, "013"}},
+           {MODEL_DISC_COVARION, "fossil F 11 B C", {Covarion, PairTips, {}, "02"}},
+       }) {
+    PREPARED Run(Model, ANALYSIS_ML, Model == MODEL_MULTISTATE ? ThreeStates : Pair, Commands);
+    EXPECT_NEAR(LhAtKnownRates(Run), Known.Lh(Run), 1e-10) << Commands;
+  }
+}
+
+TEST(DiscreteLh, EachBranchOfTheHeterogeneousModelFollowsItsOwnMatrix) {
+  PREPARED Run(MODEL_DISC_HETERO, ANALYSIS_ML, Pair);
+  Run.Rates.Hetero.Map = {0, 1, 0, 0, 1, 0, 1, 1};
+  const BRUTEFORCE Known = {.Q = Dependent(), .Tips = PairTips, .BranchQ = [&](int ID) {
+                              return Run.Rates.Hetero.Map[ID] == 0 ? Independent() : Dependent();
+                            }};
+  EXPECT_NEAR(LhAtKnownRates(Run), Known.Lh(Run), 1e-10);
+}
+
+TEST(DiscreteLh, GammaAveragesTheCategoriesAtTheRootAndAtReportedNodes) {
+  PREPARED Run(MODEL_DISC_DEP, ANALYSIS_MCMC, Pair, "gamma 4; kappa; addmrca N D E");
+  Run.Rates.Kappa = 1.4;
+  for (const double Shape : {0.5, 2.0}) {
+    std::vector<double> Freqs(4), Multipliers(4);
+    DiscreteGamma(Freqs, Multipliers, Shape, Shape);
+    double Mean = 0;
+    std::vector<double> Node(4);
+    for (const double Multiplier : Multipliers) {
+      const BRUTEFORCE Known = {Dependent(), PairTips, {}, "0123", 1.4, Multiplier};
+      Mean += Known.Probability(Run.Trees.Tree[0], 4) / 4;
+      const MATRIX D = Exponential(Dependent(), Multiplier * std::pow(0.5, 1.4));
+      const MATRIX E = Exponential(Dependent(), Multiplier * std::pow(0.1, 1.4));
+      for (int State = 0; State < 4; State++) Node[State] += D[State][1] * E[State][3];
+    }
+    Run.Rates.Gamma = Shape;
+    EXPECT_NEAR(LhAtKnownRates(Run), std::log(Mean), 1e-10);
+    const std::vector<double> Shares = SetQuadDoubleNodeRec(Run.Trees, 1, 0);
+    EXPECT_NEAR(Shares[3] / Shares[0], Node[3] / Node[0], 1e-8);
+  }
+}
+
+TEST(DiscreteLh, OneSharedRateIsTheSameByEveryRoute) {
+  const auto Lh = [](MODEL Model, const SAMPLE& Sample, const char* Commands) {
+    return PREPARED(Model, ANALYSIS_ML, Sample, Commands).Lh();
+  };
+  const double Equal = Lh(MODEL_MULTISTATE, ThreeStates, "restrictall 0.8");
+  EXPECT_NEAR(Lh(MODEL_MULTISTATE, ThreeStates, "preset m1p; restrict q01 0.8"), Equal, 1e-12);
+  EXPECT_EQ(Lh(MODEL_MULTISTATE, ThreeStates, "rmodel 0.8"), Equal);
+  EXPECT_EQ(Lh(MODEL_DISC_DEP, Pair, "rmodel 0.8"), Lh(MODEL_DISC_DEP, Pair, "restrictall 0.8"));
+}
+
+TEST(DiscreteLh, StatesPerSiteEqualTheSitesRunOneByOne) {
+  const std::string Rest = "; restrictall 0.7; gamma 2 0.8; fossil F c A B";
+  double Sum = 0;
+  for (const char* Site : {"A c\nB t\nC -\nD t\nE c\n", "A a\nB c\nC g\nD ag\nE c\n"})
+    Sum +=
+        PREPARED(MODEL_MULTISTATE, ANALYSIS_ML, {{Tree}, Site}, "preset m1p; pis uni" + Rest).Lh();
+
+  // The third site is constant, and so certain.
+  const SAMPLE All = {{Tree}, "A c a c\nB t c c\nC - g c\nD t ag -\nE c c c\n"};
+  EXPECT_NEAR(PREPARED(MODEL_MULTISTATE, ANALYSIS_ML, All, "fitnospersite" + Rest).Lh(), Sum,
+              1e-12);
+  EXPECT_THAT(ErrorOf([&] {
+                PREPARED(MODEL_MULTISTATE, ANALYSIS_ML, All, "fitnospersite; fossil F t A B");
+              }),
+              HasSubstr("site 2 has no state t"));
+}
+
+TEST(DiscreteLh, EstimatedValuesActAsDataAndAreUnknownToASearch) {
+  const SAMPLE Open = {{Tree}, "A ? ?\nB 1 0\nC 1 -\nD 0 ?\nE 1 1\n"};
+  PREPARED Chain(MODEL_DISC_DEP, ANALYSIS_MCMC, Open);
+  Chain.Rates.EstDescData = {1, 0, 1};
+  EXPECT_NEAR(LhAtKnownRates(Chain),
+              BRUTEFORCE({Dependent(), {"2", "2", "23", "1", "3"}}).Lh(Chain), 1e-10);
+  PREPARED Search(MODEL_DISC_DEP, ANALYSIS_ML, Open);
+  EXPECT_NEAR(LhAtKnownRates(Search),
+              BRUTEFORCE({Dependent(), {"0123", "2", "23", "01", "3"}}).Lh(Search), 1e-10);
+
+  // With states per site, an estimate counts among its own site's symbols.
+  const auto Lh = [](const char* Token, std::vector<int> Estimates) {
+    const SAMPLE Sites = {{Tree}, Format("A a %s\nB c g\nC a t\nD c t\nE a g\n", Token)};
+    PREPARED Run(MODEL_MULTISTATE, ANALYSIS_MCMC, Sites, "fitnospersite");
+    Run.Rates.EstDescData = std::move(Estimates);
+    return Run.Lh();
+  };
+  EXPECT_EQ(Lh("?", {1}), Lh("t", {}));
+}
+
+TEST(DiscreteLh, ACycleOfStatesHasComplexEigenvaluesAndIsImpossible) {
+  EXPECT_EQ(
+      PREPARED(MODEL_MULTISTATE, ANALYSIS_ML, ThreeStates, "restrictall 0; restrict q01 q12 q20 1")
+          .Lh(),
+      Impossible);
+}
+
+// Reversible jump makes such matrices all the time, and many lack a full set of eigenvectors.
+TEST(TransitionMatrix, IsRightForEveryPatternOfEqualAndZeroRates) {
+  int Defective = 0;
+  for (int Pattern = 0; Pattern < 6561; Pattern++) {
+    std::vector<double> Rates;
+    for (int Rest = Pattern; Rates.size() < 8; Rest /= 3)
+      Rates.push_back(std::array{1e-21, 0.7, 2.3}[Rest % 3]);
+    INVINFO Info(4, 1);
+    CreateDEPAMatrix(Info.A, Rates);
+    SetADiag(Info.A);
+    std::vector<double> P(16);
+    if (!PreCalc(Info) || !SetStdPMatrix(Info, 1.5, P)) continue;
+    Defective += Info.Defective;
+    ASSERT_LT(LargestDifference(P, Exponential(Info.A, 1.5).Data), 1e-8) << "pattern " << Pattern;
+  }
+  EXPECT_GT(Defective, 100);
+}
+
+}  // namespace
+}  // namespace cladovex
