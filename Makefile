@@ -4,7 +4,7 @@ JOBS ?= $(shell getconf _NPROCESSORS_ONLN)
 CMAKE_FLAGS ?=
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all test format clean
+.PHONY: all test bench lint format clean
 
 all:
 	@scripts/require program
@@ -16,6 +16,19 @@ test:
 	cmake -S . -B $(BUILD) -DCLADOVEX_TESTS=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure
+
+bench:
+	@scripts/require program tests benchmarks
+	cmake -S . -B $(BUILD) -DCLADOVEX_TESTS=ON $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
+	$(BUILD)/benchmarks/benchmarks
+
+# Needs the compile commands that `make test` leaves behind.
+lint:
+	@scripts/require style
+	git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+	git ls-files 'src/*.cpp' | xargs -n 4 -P $(JOBS) clang-tidy -p $(BUILD) --quiet \
+	  --extra-arg=-idirafter --extra-arg=$$($(CXX) -print-file-name=include)
 
 format:
 	@scripts/require style

@@ -1,1 +1,109 @@
-#include <gtest/gtest.h>
+#include "inference/mcmc/chain.h"
+
+#include <gmock/gmock.h>
+
+#include "foundation/format.h"
+#include "inference/mcmc/priors.h"
+#include "inference/ml/ml.h"
+#include "likelihood/likelihood.h"
+#include "support/analysis.h"
+#include "support/simulate.h"
+
+namespace cladovex {
+namespace {
+
+struct SETUP {
+  MODEL Model;
+  SAMPLE Sample;
+  const char* Commands;
+};
+
+// The first of the first taxon's two values becomes one to estimate.
+SAMPLE WithOpenValue(SAMPLE Sample) {
+  Sample.Data = Format("A ?%s", Sample.Data.substr(Sample.Data.find(' ', 2)).c_str());
+  return Sample;
+}
+
+TEST(Chain, ACachedEvaluationEqualsAFreshOneAfterAcceptedAndRejectedMoves) {
+  const SAMPLE Traits = RandomSample(8, 2, "", 3);
+  for (const SETUP& Setup : std::vector<SETUP>{
+           {MODEL_CON_RANDWALK, WithOpenValue(Traits), "lambda; kappa"},
+           {MODEL_CON_DIRECTIONAL, Traits, "nodebldata; delta 1.5"},
+           {MODEL_CON_REGRESSION, Traits, "ou; nodedata"},
+           {MODEL_CONTRAST, Traits, "delta; ou"},
+           {MODEL_CONTRAST_REG, Traits, ""},
+           {MODEL_MULTISTATE, WithOpenValue(RandomSample(8, 2, "01", 3)), "gamma 2; kappa"}}) {
+    PREPARED Run(Setup.Model, ANALYSIS_MCMC, Setup.Sample, Setup.Commands);
+    CHAIN Chain(Run.Opt, Run.Trees);
+    Chain.InitMCMC();
+    for (int It = 1; It <= 200; It++) {
+      Chain.Step(It, 1);
+      if (It % 5 != 0) continue;
+      PREPARED Fresh(Setup.Model, ANALYSIS_MCMC, Setup.Sample, Setup.Commands);
+      CopyRates(Fresh.Rates, Chain.Current);
+      Fresh.Rates.LastGamma = Unset;
+      ASSERT_EQ(Chain.Current.Lh, Fresh.Lh()) << Setup.Commands << " at " << It;
+      ASSERT_EQ(Likelihood(Run.Opt, Run.Trees, Chain.Current), Fresh.Rates.Lh);
+    }
+    EXPECT_THAT(Chain.Schedule.Total.Rate(), testing::AllOf(testing::Gt(0.05), testing::Lt(0.95)));
+  }
+}
+
+TEST(Chain, StartsWhereBothLikelihoodAndPriorArePossible) {
+  const SAMPLE Pair = RandomSample(10, 2, "01"), Traits = RandomSample(10, 2, "");
+  for (const auto& [Model, Sample, Commands] : std::vector<SETUP>{
+           {MODEL_DISC_DEP, Pair, "priorall uniform 5 6"},
+           {MODEL_DISC_DEP, Pair, "priorall exp 0.0001"},
+           {MODEL_DISC_DEP, Pair, "priorall beta 60 1; mcmcmlstart; mltries 1"},
+           {MODEL_DISC_DEP, Pair, "hyperpriorall uniform 0 10 0 10"},
+           {MODEL_DISC_DEP, Pair, "revjump uniform 40 50"},
+           {MODEL_MULTISTATE, RandomSample(40, 1, "0123456789"), "revjump uniform 2 3"},
+           {MODEL_CON_REGRESSION, Traits, "priorall gamma 1 3; alphazero"},
+           {MODEL_CON_RANDWALK, Traits, "ou; prior OU uniform 2 5"},
+           {MODEL_CONTRAST, Traits, "priorall uniform -900 0.001"}}) {
+    PREPARED Run(Model, ANALYSIS_MCMC, Sample, Commands);
+    CHAIN Chain(Run.Opt, Run.Trees);
+    Chain.InitMCMC();
+    EXPECT_NE(Likelihood(Run.Opt, Run.Trees, Chain.Current), Impossible) << Commands;
+    EXPECT_NE(CalcPriors(Run.Opt, Chain.Current), Impossible) << Commands;
+  }
+
+  PREPARED Run(MODEL_DISC_DEP, ANALYSIS_MCMC, Pair, "revjump uniform 5 1");
+  EXPECT_EQ(ErrorOf([&] { CHAIN(Run.Opt, Run.Trees).InitMCMC(); }),
+            "Cannot find a valid set of starting parameters. Please see manual for solutions.\n");
+}
+
+TEST(Chain, DrawsItsStartingTransformsWithoutTouchingTheParameters) {
+  PREPARED Run(MODEL_CON_RANDWALK, ANALYSIS_MCMC, RandomSample(10, 1, ""),
+               "kappa; delta; lambda; prior alpha-1 uniform 2 8");
+  CHAIN Chain(Run.Opt, Run.Trees);
+  Chain.InitMCMC();
+  EXPECT_THAT(Chain.Current.Rates, testing::ElementsAre(5));
+  EXPECT_NE(Chain.Current.Delta, 1);
+}
+
+TEST(Chain, CanStartAtTheFit) {
+  const SAMPLE Traits = RandomSample(10, 2, "");
+  for (const auto& [Model, Sample, Commands] :
+       std::vector<SETUP>{{MODEL_DISC_INDEP, RandomSample(10, 2, "01"), "restrictall alpha1"},
+                          {MODEL_CON_DIRECTIONAL, Traits, "lambda; kappa"},
+                          {MODEL_CONTRAST_REG, Traits, "delta"}}) {
+    PREPARED Search(Model, ANALYSIS_ML, Sample, Commands);
+    PREPARED Run(Model, ANALYSIS_MCMC, Sample,
+                 std::string("mcmcmlstart; priorall uniform -1000 1000;") + Commands);
+    CHAIN Chain(Run.Opt, Run.Trees);
+    Chain.InitMCMC();
+    EXPECT_NEAR(Chain.Current.Lh, MLTree(Search.Opt, Search.Trees, Search.Rates), 1e-9) << Commands;
+  }
+}
+
+TEST(Chain, StopsWhenEveryProposalIsImpossible) {
+  PREPARED Run(MODEL_CONTRAST, ANALYSIS_MCMC, RandomSample(4, 1, ""));
+  CHAIN Chain(Run.Opt, Run.Trees);
+  Chain.InitMCMC();
+  Chain.Current.Rates[1] = -1e6;
+  EXPECT_THAT(ErrorOf([&] { Chain.Step(1, 1); }), testing::HasSubstr("in a row were impossible"));
+}
+
+}  // namespace
+}  // namespace cladovex

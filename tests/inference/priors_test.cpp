@@ -1,0 +1,65 @@
+#include "inference/mcmc/priors.h"
+
+#include <gsl/gsl_cdf.h>
+#include <gsl/gsl_randist.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "inference/mcmc/kinetree.h"
+#include "support/analysis.h"
+#include "support/simulate.h"
+
+namespace cladovex {
+namespace {
+
+TEST(Priors, ScoreTheIntervalThatAValueStandsFor) {
+  struct CASE {
+    PRIOR Prior;
+    double X;
+    double Probability;
+  };
+  // A mean of 20 and a variance of 400 on the scale to 100 make Beta(0.6, 2.4).
+  for (const auto& [Prior, X, Probability] : std::vector<CASE>{
+           {{DIST_UNIFORM, {2, 6}}, 6, 0.25},
+           {{DIST_UNIFORM, {2, 6}}, 6.001, 0},
+           {{DIST_EXP, {10}}, 0, -std::expm1(-0.002)},
+           {{DIST_EXP, {10}}, -1, 0},
+           {{DIST_GAMMA, {2, 3}}, 5, gsl_cdf_gamma_P(5.02, 3, 2) - gsl_cdf_gamma_P(5, 3, 2)},
+           {{DIST_GAMMA, {2, 3}}, 0, 0},
+           {{DIST_BETA, {20, 400}},
+            33,
+            gsl_cdf_beta_P(0.34, 0.6, 2.4) - gsl_cdf_beta_P(0.32, 0.6, 2.4)},
+           {{DIST_BETA, {20, 400}}, 100, 0},
+           {{DIST_BETA, {20, 400}}, -3, 0},
+           {{DIST_BETA, {20, 4000}}, 33, 0},
+           {{DIST_CHI, {1, 2}}, 7, 1}})
+    EXPECT_NEAR(CaclPriorCost(X, Prior, 50), Probability > 0 ? std::log(Probability) : Impossible,
+                1e-9)
+        << Prior.Name() << " at " << X;
+}
+
+TEST(Priors, AddUpOverGroupsAndTransformsAndFailAsAWhole) {
+  PREPARED Run(MODEL_DISC_DEP, ANALYSIS_MCMC, RandomSample(6, 2, "01"),
+               "revjump uniform 0 5000; kappa; gamma 4");
+  RATES& Rates = Run.Rates;
+  CreatPriors(Run.Opt, Rates);
+  Rates.NoOfRJRates = 3;
+  EXPECT_NEAR(CalcPriors(Run.Opt, Rates), -std::log(std::pow(5000, 3) * 2.9999999 * 100), 1e-9);
+  Rates.Gamma = 101;
+  EXPECT_EQ(CalcPriors(Run.Opt, Rates), Impossible);
+
+  // A split can go beyond the largest rate, whatever the prior allows.
+  Rates.Gamma = 1;
+  Rates.Rates[2] = 1500;
+  EXPECT_EQ(CalcPriors(Run.Opt, Rates), Impossible);
+}
+
+TEST(Priors, ScalesAreGammaDistributedWithModeOne) {
+  const KINETREE Two = {.NodeList = {{.Scale = 0.3}, {.Scale = 12}}};
+  EXPECT_NEAR(CalcKTPriors(Two),
+              std::log(gsl_ran_gamma_pdf(0.3, 1.1, 10) * gsl_ran_gamma_pdf(12, 1.1, 10)), 1e-12);
+}
+
+}  // namespace
+}  // namespace cladovex

@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "foundation/format.h"
+#include "likelihood/objective.h"
+#include "support/analysis.h"
+#include "support/simulate.h"
+
+namespace cladovex {
+namespace {
+
+// Each sample is large enough for its model to use threads.
+TEST(Threads, NeverChangeALikelihoodByABit) {
+  struct CASE {
+    MODEL Model;
+    SAMPLE Sample;
+    const char* Commands;
+  };
+  for (const auto& [Model, Sample, Commands] : std::vector<CASE>{
+           {MODEL_MULTISTATE, RandomSample(40, 30, "acgt-"), "gamma 3 0.5; addmrca N A B"},
+           {MODEL_DISC_DEP, RandomSample(1500, 2, "01"), "gamma 2 0.5; fossil F 12 A B"},
+           {MODEL_CON_RANDWALK, RandomSample(200, 26, ""), ""},
+           {MODEL_CONTRAST, RandomSample(2000, 40, ""), "lambda 0.5"}}) {
+    const auto Lh = [&, Model = Model, Sample = Sample, Commands = Commands](int Cores) {
+      return PREPARED(Model, ANALYSIS_ML, Sample, Format("cores %d; %s", Cores, Commands)).Lh();
+    };
+    const double Alone = Lh(1);
+    EXPECT_NE(Alone, Impossible);
+    EXPECT_EQ(Lh(3), Alone) << Commands;
+    EXPECT_EQ(Lh(16), Alone) << Commands;
+  }
+}
+
+TEST(Objective, ScoresAnImpossiblePointWorseThanAVeryUnlikelyOne) {
+  // Each of these sites is nearly as unlikely as 128 bits can express.
+  PREPARED Run(MODEL_MULTISTATE, ANALYSIS_ML, RandomSample(200, 900, "012"), "cores 1");
+  LhPraxis Objective(Run.Opt, Run.Trees, Run.Rates);
+  std::vector<double> Slow(6, 1e-8), Cycle = {1, -2, 0, 1, 1, NAN};
+  const double Unlikely = Objective(Slow);
+  ASSERT_LT(Run.Rates.Lh, Impossible);
+  EXPECT_GT(Objective(Cycle), Unlikely);
+  EXPECT_EQ(Run.Rates.Lh, Impossible);
+  EXPECT_EQ(Cycle, std::vector<double>({1, 1e-16, 1e-16, 1, 1, 1e-16}));
+}
+
+}  // namespace
+}  // namespace cladovex
