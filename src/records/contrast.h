@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "foundation/matrix.h"
+#include "foundation/team.h"
 #include "records/treeform.h"
 
 namespace cladovex {
@@ -12,6 +13,7 @@ namespace cladovex {
 // are the same for all sites.
 struct CONTRAST {
   TREEFORM Form;
+  TEAM Team;  // for the parallel points
 
   // By NODE::ID.
   MATRIX Data;                  // a tip's values, or the weighted mean of those below

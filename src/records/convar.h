@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/matrix.h"
+#include "foundation/team.h"
 #include "records/treeform.h"
 
 namespace cladovex {
@@ -40,6 +41,7 @@ struct TEMPCONVARS {
   // a rejection costs no second inversion.
   std::array<INVERSEV, 2> Estimated;
   MATRIX TempV;
+  TEAM Team;                // for the product of a row and V^-1
   std::vector<PATH> Paths;  // by NODE::ID
 
   MATRIX Z;    // a row per modelled trait: its values, and then its residuals

@@ -7,6 +7,7 @@
 
 #include "foundation/matrix.h"
 #include "foundation/quad.h"
+#include "foundation/team.h"
 
 namespace cladovex {
 
@@ -60,7 +61,7 @@ struct PRUNING {
 
   // Threads take whole sites when there are enough, each with rows of its own. Otherwise they
   // share the node groups and one set of rows.
-  int Team = 1;
+  TEAM Team;
   bool ShareSites = true;
   std::vector<std::vector<QUAD>> QuadPartial;  // a row of conditional likelihoods per NODE::ID
 

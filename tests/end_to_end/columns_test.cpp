@@ -125,7 +125,7 @@ TEST(ResultLines, AreTheSameForAnyNumberOfCores) {
   const SCRATCH Scratch;
   const std::string Chain = "burnin 0; sample 5; iterations 10";
   for (const auto& [Sample, Script] : std::vector<std::pair<SAMPLE, std::string>>{
-           {RandomSample(20, 40, "012", 2), "1; 1; restrictall 0.5; gamma 2 1; addmrca N A B"},
+           {RandomSample(20, 40, "012", 3), "1; 1; restrictall 0.5; gamma 2 1; addmrca N A B"},
            {RandomSample(600, 2, "01?"), "3; 2; " + Chain},
            {RandomSample(30, 3, "", 2), "6; 1; lambda"},
            {RandomSample(1500, 40, ""), "7; 2; varrates; " + Chain}}) {

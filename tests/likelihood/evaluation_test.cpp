@@ -18,22 +18,24 @@ TEST(Threads, NeverChangeALikelihoodByABit) {
     const char* Commands;
   };
   for (const auto& [Model, Sample, Commands] : std::vector<CASE>{
-           {MODEL_MULTISTATE, RandomSample(40, 30, "acgt-"), "gamma 3 0.5; addmrca N A B"},
-           {MODEL_DISC_DEP, RandomSample(1500, 2, "01"), "gamma 2 0.5; fossil F 12 A B"},
-           {MODEL_CON_RANDWALK, RandomSample(200, 26, ""), ""},
-           {MODEL_CONTRAST, RandomSample(2000, 40, ""), "lambda 0.5"}}) {
-    const auto Lh = [&, Model = Model, Sample = Sample, Commands = Commands](int Cores) {
-      return PREPARED(Model, ANALYSIS_ML, Sample, Format("cores %d; %s", Cores, Commands)).Lh();
-    };
-    const double Alone = Lh(1);
+           {MODEL_MULTISTATE, RandomSample(40, 30, "acgt-", 2), "gamma 3 0.5; addmrca N A B"},
+           {MODEL_DISC_DEP, RandomSample(1500, 2, "01", 2), "gamma 2 0.5; fossil F 12 A B"},
+           {MODEL_CON_RANDWALK, RandomSample(830, 1, "", 2), ""},
+           {MODEL_CONTRAST, RandomSample(2000, 40, "", 2), "lambda 0.5"}}) {
+    const double Alone = PREPARED(Model, ANALYSIS_ML, Sample, Format("cores 1; %s", Commands)).Lh();
     EXPECT_NE(Alone, Impossible);
-    EXPECT_EQ(Lh(3), Alone) << Commands;
-    EXPECT_EQ(Lh(16), Alone) << Commands;
+    for (const int Cores : {3, 16}) {
+      PREPARED Run(Model, ANALYSIS_ML, Sample, Format("cores %d; %s", Cores, Commands));
+      // A team works from the second evaluation on, which must not live off the first.
+      Run.Rates.TreeNo = 1;
+      Run.Lh();
+      Run.Rates.TreeNo = 0;
+      EXPECT_EQ(Run.Lh(), Alone) << Commands;
+    }
   }
 }
 
 TEST(Objective, ScoresAnImpossiblePointWorseThanAVeryUnlikelyOne) {
-  // Each of these sites is nearly as unlikely as 128 bits can express.
   PREPARED Run(MODEL_MULTISTATE, ANALYSIS_ML, RandomSample(200, 900, "012"), "cores 1");
   LhPraxis Objective(Run.Opt, Run.Trees, Run.Rates);
   std::vector<double> Slow(6, 1e-8), Cycle = {1, -2, 0, 1, 1, NAN};

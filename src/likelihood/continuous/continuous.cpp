@@ -1,5 +1,6 @@
 #include "likelihood/continuous/continuous.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -44,6 +45,9 @@ void AllocTempConVars(const OPTIONS& Opt, TREES& Trees) {
   if (EstTreeTransform(Opt)) Temp.Estimated.fill(INVERSEV(N));
   Temp.TempV = MATRIX(N, N);
   Temp.Paths.resize(Trees.MaxNodes + Opt.RecNodes.size());
+  constexpr int MostThreads = 4;  // the product is bound by memory, and gains nothing from more
+  constexpr double NanosecondsPerProduct = 0.3;
+  Temp.Team = TEAM(NanosecondsPerProduct * N * N, std::min(Opt.Cores, MostThreads));
   Temp.Z = Temp.ZV = MATRIX(Traits, N);
   Temp.TempSigma = MATRIX(Traits, Traits);
   Temp.InvSigma = MATINVERTINFO(Traits);

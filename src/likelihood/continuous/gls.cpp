@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "foundation/errors.h"
-#include "foundation/threaded.h"
 #include "likelihood/continuous/ckappa.h"
 #include "likelihood/continuous/continuous.h"
 
@@ -14,20 +13,16 @@ namespace {
 constexpr double L2PI = 1.8378770664093456;
 
 // Out = Rows V^-1. Threads take blocks of columns, so no sum depends on their number.
-void TimesInvV(const OPTIONS& Opt, const MATRIX& Rows, const INVERSEV& V, MATRIX& Out) {
-  constexpr int MostThreads = 4;  // the product is bound by memory, and gains nothing from more
-  constexpr double NanosecondsPerProduct = 0.3;
-  const int N = Rows.NoOfCols;
-  const int Team =
-      TeamSize(NanosecondsPerProduct * Rows.NoOfRows * N * N, std::min(Opt.Cores, MostThreads));
-  RunOnTeam(Team, [&] {
+void TimesInvV(TEAM& Team, const MATRIX& Rows, const INVERSEV& V, MATRIX& Out) {
+  const int N = Rows.NoOfCols, Blocks = Team.Size();
+  for (int Row = 0; Row < Rows.NoOfRows; Row++)
+    Team.Run([&] {
 #pragma omp for schedule(static) nowait
-    for (int Block = 0; Block < Team; Block++) {
-      const int First = N * Block / Team, Last = N * (Block + 1) / Team;
-      for (int Row = 0; Row < Rows.NoOfRows; Row++)
+      for (int Block = 0; Block < Blocks; Block++) {
+        const int First = N * Block / Blocks, Last = N * (Block + 1) / Blocks;
         VectByMatrixMult(Rows[Row], V.InvV.Inv, Out[Row].subspan(First, Last - First), First);
-    }
-  });
+      }
+    });
 }
 
 void CalcZ(const OPTIONS& Opt, TREES& Trees) {
@@ -104,7 +99,7 @@ void CalcZAlpha(const OPTIONS& Opt, TREES& Trees, const INVERSEV& V, const RATES
 
 // Sigma = Z V^-1 Z' / n, from the residuals.
 void CalcSigma(const OPTIONS& Opt, TEMPCONVARS& Temp, const INVERSEV& V, MATRIX& Sigma) {
-  TimesInvV(Opt, Temp.Z, V, Temp.ZV);
+  TimesInvV(Temp.Team, Temp.Z, V, Temp.ZV);
   for (int J = 0; J < Sigma.NoOfRows; J++)
     for (int K = J; K < Sigma.NoOfCols; K++)
       Sigma[J][K] = Sigma[K][J] =
@@ -162,7 +157,7 @@ void SetDesign(const OPTIONS& Opt, TREES& Trees, const INVERSEV& V) {
       for (int Site = 0; Site < Trees.NoOfSites; Site++)
         Temp.XT[FirstSlope + Site][Taxa->Index] = Taxa->ConData[Site];
 
-  TimesInvV(Opt, Temp.XT, V, Temp.XTV);
+  TimesInvV(Temp.Team, Temp.XT, V, Temp.XTV);
   for (int Row = 0; Row < Temp.XVX.NoOfRows; Row++)
     MatrixByVectMult(Temp.XT, Temp.XTV[Row], Temp.XVX[Row]);
 }

@@ -6,7 +6,6 @@
 #include <numbers>
 
 #include "foundation/errors.h"
-#include "foundation/threaded.h"
 #include "likelihood/contrast/ContrastsTrans.h"
 #include "likelihood/depths.h"
 #include "records/walks.h"
@@ -22,14 +21,11 @@ void SetTipData(const TREE& Tree, CONTRAST& Contrast) {
 }
 
 // Threads take the parallel points, and the calling thread then the nodes outside them.
-void CalcContrast(const OPTIONS& Opt, const TREE& Tree, CONTRAST& Contrast) {
-  constexpr double NanosecondsPerValue = 2;
-  const double Values = static_cast<double>(Tree.NoNodes()) * (Contrast.Data.NoOfCols + 1);
-  const int Points = static_cast<int>(Tree.PNodes.size());
-  const int Team = TeamSize(NanosecondsPerValue * Values, std::min(Opt.Cores, Points));
-  if (Team > 1)
-    RunOnTeam(Team, [&] {
-#pragma omp for schedule(dynamic) nowait
+void CalcContrast(const TREE& Tree, CONTRAST& Contrast) {
+  const bool Shared = Contrast.Team.Size() > 1;
+  if (Shared)
+    Contrast.Team.Run([&] {
+#pragma omp for schedule(static, 1) nowait
       for (const NODE* Point : Tree.PNodes)
         for (const NODE* Node : Reversed(Tree.SubTree(*Point)))
           if (!Node->Tip()) LinCalcContrast(*Node, Contrast);
@@ -37,7 +33,7 @@ void CalcContrast(const OPTIONS& Opt, const TREE& Tree, CONTRAST& Contrast) {
 
   for (const std::vector<NODE*>& Group : Tree.NodeGroups)
     for (const NODE* Node : Group)
-      if (Team == 1 || !Node->Visited) LinCalcContrast(*Node, Contrast);
+      if (!Shared || !Node->Visited) LinCalcContrast(*Node, Contrast);
 }
 
 // Over the contrasts below Node.
@@ -85,6 +81,8 @@ void InitContrastAll(const OPTIONS& Opt, TREES& Trees) {
   const int Sites = Trees.NoOfSites;
   const int Order = Opt.Model == MODEL_CONTRAST_REG ? Sites - 1 : Sites;
   CONTRAST& Contrast = Trees.Contrast;
+  constexpr double NanosecondsPerValue = 2;
+  Contrast.Team = TEAM(NanosecondsPerValue * Trees.MaxNodes * (Sites + 1), Opt.Cores);
   Contrast.Data = MATRIX(Trees.MaxNodes, Sites);
   Contrast.ExtraBL.resize(Trees.MaxNodes);
   Contrast.Cont = MATRIX(MaxContrasts, Sites);
@@ -107,7 +105,7 @@ void CalcContrastP(const OPTIONS& Opt, TREES& Trees, const RATES& Rates) {
   ReSetBranchLength(Tree);
   TransformContrastTree(Tree, Rates);
   if (Opt.UseKinetree) Kinetree(Tree, Rates.Kinetree);
-  CalcContrast(Opt, Tree, Contrast);
+  CalcContrast(Tree, Contrast);
   SetSums(Opt, *Tree.Root, Contrast);
 }
 

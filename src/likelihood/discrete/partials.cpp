@@ -4,7 +4,6 @@
 #include <string>
 
 #include "foundation/errors.h"
-#include "foundation/threaded.h"
 #include "input/data.h"
 #include "likelihood/hooks.h"
 #include "records/walks.h"
@@ -70,14 +69,14 @@ void AllocLHInfo(const OPTIONS& Opt, TREES& Trees) {
   }
 
   constexpr double NanosecondsPerProduct = 20;
-  Work.Team = TeamSize(Products * NanosecondsPerProduct, Opt.Cores);
-  Work.ShareSites = Trees.NoOfSites >= Work.Team;
+  Work.Team = TEAM(Products * NanosecondsPerProduct, Opt.Cores);
+  Work.ShareSites = Trees.NoOfSites >= Work.Team.Size();
 
   const int NoModels = Opt.Model == MODEL_DISC_HETERO ? HETERO::NoModels : 1;
-  Work.InvInfo.assign(NoModels, INVINFO(Trees.NoOfStates, Work.Team));
+  Work.InvInfo.assign(NoModels, INVINFO(Trees.NoOfStates, Work.Team.Size()));
 
   const size_t Width = Trees.NoOfStates;
-  Work.QuadPartial.assign(Work.ShareSites ? Work.Team : 1,
+  Work.QuadPartial.assign(Work.ShareSites ? Work.Team.Size() : 1,
                           std::vector<QUAD>(Trees.MaxNodes * Width));
   Work.Reported.resize((1 + Opt.RecNodes.size()) * Trees.NoOfSites * Width);
   Work.SiteLh.resize(Trees.NoOfSites);

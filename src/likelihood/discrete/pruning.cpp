@@ -94,7 +94,7 @@ class EVALUATION {
     for (int Cat = 0; Cat < Rates.GammaCats(); Cat++) {
       const SITEPASS<QUAD> Shared = Pass(Site, Cat, Work.QuadPartial.front());
       GROUPS Groups = Tree.NodeGroups;
-      for (; std::ssize(Groups.front()) >= LeastNodesPerThread * Work.Team;
+      for (; std::ssize(Groups.front()) >= LeastNodesPerThread * Work.Team.Size();
            Groups = Groups.subspan(1)) {
 #pragma omp for schedule(static)
         for (const NODE* Node : Groups.front()) Shared.NodeLh(*Node);
@@ -149,7 +149,7 @@ double CalcDiscreteLh(const OPTIONS& Opt, TREES& Trees, RATES& Rates) {
   if (Opt.UseGamma && !SetUpGamma(Rates)) return Impossible;
 
   EVALUATION Evaluation(Opt, Trees, Rates);
-  RunOnTeam(Work.Team, [&] { Evaluation.Run(); });
+  Work.Team.Run([&] { Evaluation.Run(); });
   if (Evaluation.Failed) return Impossible;
 
   const double Lh = std::accumulate(Work.SiteLh.begin(), Work.SiteLh.end(), 0.0);

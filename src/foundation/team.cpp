@@ -1,0 +1,34 @@
+#include "foundation/team.h"
+
+#include <algorithm>
+#include <ctime>
+
+#include "foundation/threaded.h"
+
+namespace cladovex {
+
+TEAM::TEAM(double Nanoseconds, int Cores) {
+  // Opening a region costs some microseconds even on an idle machine.
+  constexpr double LeastShare = 100'000;
+  const double Most = std::min(Cores, GetMaxThreads());
+  Threads = static_cast<int>(std::clamp(Nanoseconds / LeastShare, 1.0, Most));
+}
+
+void TEAM::Record(bool Alone, double Seconds) {
+  constexpr double MostCredit = 0.05;  // forgives a hiccup, but not a machine that has filled up
+  constexpr double TrialShare = 0.02;  // of its time, a run may lose to trying the team again
+  if (Alone) AloneSeconds = Seconds;
+  const double Gain = Alone ? TrialShare * Seconds : AloneSeconds - Seconds;
+  Balance = std::min(Balance + Gain, MostCredit);
+}
+
+// A run alone is timed by the processor time that it got, so that being interrupted does not set
+// the team too easy a mark.
+double TEAM::Clock(bool Alone) {
+  if (!Alone) return GetSeconds();
+  std::timespec Now = {};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &Now);
+  return static_cast<double>(Now.tv_sec) + 1e-9 * static_cast<double>(Now.tv_nsec);
+}
+
+}  // namespace cladovex

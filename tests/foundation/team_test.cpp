@@ -1,0 +1,35 @@
+#include "foundation/team.h"
+
+#include <gtest/gtest.h>
+
+#include "foundation/threaded.h"
+
+namespace cladovex {
+namespace {
+
+TEST(Team, IsNoLargerThanTheWorkTheCoresOrTheMachine) {
+  EXPECT_EQ(TEAM(50'000, 8).Size(), 1);
+  EXPECT_EQ(TEAM(1e12, 1).Size(), 1);
+  EXPECT_EQ(TEAM(1e12, 100000).Size(), GetMaxThreads());
+}
+
+// The times are made up: the work takes a millisecond alone.
+TEST(Team, StandsDownOnABusyMachineAndComesBackWhenItIsIdle) {
+  TEAM Team(1e6, 8);
+  const auto MeanSeconds = [&](double Together) {
+    constexpr int Runs = 100000;
+    double Total = 0;
+    for (int Run = 0; Run < Runs; Run++) {
+      const bool Alone = Team.StandsDown();
+      Team.Record(Alone, Alone ? 0.001 : Together);
+      Total += Alone ? 0.001 : Together;
+    }
+    return Total / Runs;
+  };
+  EXPECT_LT(MeanSeconds(0.0002), 0.00021);
+  EXPECT_LT(MeanSeconds(0.05), 0.00105);
+  EXPECT_LT(MeanSeconds(0.0002), 0.00025);
+}
+
+}  // namespace
+}  // namespace cladovex
