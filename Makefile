@@ -4,12 +4,18 @@ JOBS ?= $(shell getconf _NPROCESSORS_ONLN)
 CMAKE_FLAGS ?=
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all test bench lint format clean
+.PHONY: all example examples test bench lint format clean
 
 all:
 	@scripts/require program
 	cmake -S . -B $(BUILD) -DCLADOVEX_TESTS=OFF $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
+
+example: all
+	@scripts/run-examples $(BUILD) regression
+
+examples: all
+	@scripts/run-examples $(BUILD)
 
 test:
 	@scripts/require program tests
