@@ -98,8 +98,6 @@ void AddNewRecNode(TREES& Trees, const RECNODE& RecNode, TAXA& Taxa) {
     if (Clade == nullptr)
       throw Fatal("Node %s is not in tree %d. This model needs it in every tree: use addmrca.\n",
                   RecNode.Name.c_str(), TreeNo + 1);
-    if (Clade->Tip())
-      throw Fatal("Node %s needs two or more different taxa.\n", RecNode.Name.c_str());
 
     NODE& Tip = AddNode(Trees.Tree[TreeNo], Clade);
     Tip.Taxa = &Taxa;
@@ -143,8 +141,8 @@ bool RemoveTaxa(TREES& Trees, std::span<const TAXA* const> Taxa) {
   const auto TurnOf = [&](const NODE* Tip) { return Turn[Tip->Taxa->Index]; };
   for (TREE& Tree : Trees.Tree) {
     std::vector<NODE*> Tips;
-    for (NODE* Node : Tree.NodeList)
-      if (Node->Tip() && TurnOf(Node) != Unset) Tips.push_back(Node);
+    for (NODE* Tip : Tree.Tips)
+      if (TurnOf(Tip) != Unset) Tips.push_back(Tip);
     std::ranges::stable_sort(Tips, {}, TurnOf);
     RemoveTips(Tree, Tips);
   }
@@ -165,8 +163,7 @@ void AddRecNodes(TREES& Trees, std::span<const RECNODE> RecNodes, bool HasDepend
 void MakeTreeUM(TREES& Trees, int TreeNo, std::optional<double> Height) {
   TREE& Tree = Trees.Tree[TreeNo];
   SetTreeDistToRoot(Tree);
-  for (NODE* Node : Tree.NodeList) {
-    if (!Node->Tip()) continue;
+  for (NODE* Node : Tree.Tips) {
     if (!Height) Height = Node->DistToRoot;
     Node->Length += *Height - Node->DistToRoot;
     Node->DistToRoot = *Height;
@@ -190,9 +187,9 @@ void SetEvenRoot(TREES& Trees) {
 }
 
 NODE* GetNodeFromTID(const TREE& Tree, int TaxaNo) {
-  const auto Found = std::ranges::find_if(
-      Tree.NodeList, [&](const NODE* Node) { return Node->Tip() && Node->Taxa->No == TaxaNo; });
-  return Found == Tree.NodeList.end() ? nullptr : *Found;
+  const auto Found =
+      std::ranges::find(Tree.Tips, TaxaNo, [](const NODE* Tip) { return Tip->Taxa->No; });
+  return Found == Tree.Tips.end() ? nullptr : *Found;
 }
 
 void AddTaxaErr(TREES& Trees, const TAXA& Taxa, double Err) {

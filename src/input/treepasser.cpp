@@ -9,6 +9,7 @@
 #include "foundation/genlib.h"
 #include "foundation/textfile.h"
 #include "input/newick.h"
+#include "records/walks.h"
 
 namespace cladovex {
 namespace {
@@ -100,10 +101,6 @@ void GetTrees(NTREES& Trees, const TAXABYNO& Taxa, LINES Lines) {
   }
 }
 
-std::string LengthText(const NODE& Node) {
-  return Node.Length == Unset ? "" : Format(":%f", Node.Length);
-}
-
 }  // namespace
 
 NTREES LoadNTrees(const std::string& FileName) {
@@ -119,15 +116,8 @@ NTREES LoadNTrees(const std::string& FileName) {
 }
 
 std::string PrintNTree(const TREE& Tree, const NODE& Top) {
-  std::string Text;
-  for (const NODE* Node : Tree.SubTree(Top)) {
-    if (Node != &Top && Node != Node->Ans->NodeList.front()) Text += ',';
-    Text += Node->Tip() ? std::to_string(Node->Taxa->No) + LengthText(*Node) : "(";
-    if (!Node->Tip()) continue;
-    for (; Node != &Top && Node == Node->Ans->NodeList.back(); Node = Node->Ans)
-      Text += ')' + LengthText(*Node->Ans);
-  }
-  return Text;
+  const std::string Text = TreeString(Tree, Top, /*Decimals=*/6);
+  return Top.Length == Unset ? Text : Text + Format(":%f", Top.Length);
 }
 
 void PrintNTreeHeadder(OUTFILE& Out, std::span<const std::unique_ptr<TAXA>> Taxa) {

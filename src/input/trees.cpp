@@ -17,8 +17,7 @@ constexpr int MaxMinBLWarnings = 5;
 void CheckTaxaPresent(const NTREES& Raw) {
   for (int TreeNo = 0; TreeNo < Raw.NoOfTrees(); TreeNo++) {
     std::vector<bool> Present(Raw.NoOfTaxa());
-    for (const NODE* Node : Raw.Trees[TreeNo].Tree.NodeList)
-      if (Node->Tip()) Present[Node->Taxa->Index] = true;
+    for (const NODE* Tip : Raw.Trees[TreeNo].Tree.Tips) Present[Tip->Taxa->Index] = true;
 
     std::string Errors;
     for (const auto& Taxa : Raw.Taxa)

@@ -1,4 +1,4 @@
-// The variable-rates model: parts of the tree evolve faster or slower (Venditti et al. 2011).
+// The variable-rates model: parts of the tree evolve faster or slower.
 #pragma once
 
 #include <vector>

@@ -24,7 +24,7 @@ struct STONES {
   int NoStones() const { return static_cast<int>(Power.size()); }
 };
 
-// Nothing when Alpha and Beta are so extreme that the quantiles cannot be computed.
+// Nothing when Alpha and Beta are too large for the quantiles to be computed.
 std::optional<STONES> CratesStones(int NoStones, int ItPerStone, double Alpha, double Beta);
 
 }  // namespace cladovex

@@ -39,20 +39,26 @@ void TreeBLToPower(TREE& Tree, double Power) {
   for (NODE* Node : Tree.Branches()) Node->Length = std::pow(Node->Length, Power);
 }
 
-std::string TreeString(const TREE& Tree, int Decimals) {
-  std::string Text = "(";
-  for (const NODE* Node : Tree.Branches()) {
-    if (Node != Node->Ans->NodeList.front()) Text += ',';
+std::string TreeString(const TREE& Tree, const NODE& Top, int Decimals) {
+  std::string Text;
+  const auto AddLength = [&](const NODE& Node) {
+    if (&Node != &Top && Node.Length != Unset) Text += Format(":%.*f", Decimals, Node.Length);
+  };
+  for (const NODE* Node : Tree.SubTree(Top)) {
+    if (Node != &Top && Node != Node->Ans->NodeList.front()) Text += ',';
     if (!Node->Tip()) {
       Text += '(';
       continue;
     }
-    Text += Format("%d:%.*f", Node->Taxa->No, Decimals, Node->Length);
+    Text += std::to_string(Node->Taxa->No);
+    AddLength(*Node);
     // A tip closes every clade that it is the last tip of.
-    for (; Node->Ans != Tree.Root && Node == Node->Ans->NodeList.back(); Node = Node->Ans)
-      Text += Format("):%.*f", Decimals, Node->Ans->Length);
+    for (; Node != &Top && Node == Node->Ans->NodeList.back(); Node = Node->Ans) {
+      Text += ')';
+      AddLength(*Node->Ans);
+    }
   }
-  return Text + ')';
+  return Text;
 }
 
 }  // namespace cladovex

@@ -22,7 +22,10 @@ void ScaleSubTree(TREE& Tree, const NODE& Node, double Factor);
 // Raises every branch length to Power: the kappa transform.
 void TreeBLToPower(TREE& Tree, double Power);
 
-// The tree in Newick form, with translate numbers for tips, without a root length or a final ";".
-std::string TreeString(const TREE& Tree, int Decimals);
+// A clade in Newick form, with translate numbers for tips, without its own length or a final ";".
+std::string TreeString(const TREE& Tree, const NODE& Top, int Decimals);
+inline std::string TreeString(const TREE& Tree, int Decimals) {
+  return TreeString(Tree, *Tree.Root, Decimals);
+}
 
 }  // namespace cladovex

@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
+
 #include <sstream>
 
 #include "foundation/errors.h"
@@ -241,14 +243,15 @@ TEST(Stones, AFaultyCommandKeepsTheStonesAndNoWordsDropThem) {
                  {"stones 2 1", Convert + "1 to a valid number of iterations per stone \n"},
                  {"stones 2 10 0 1", Convert + "0 to a valid alpha.\n"},
                  {"stones 2 10 1 0", Convert + "0 to a valid beta.\n"},
-                 {"stones 20 10 0.001 1", Convert + "0.001 to a valid alpha.\n"},
-                 {"stones 20 10 1000000 1000000", Convert + "1000000 to a valid alpha.\n"}});
+                 {"stones 20 10 2000000 1000000", Convert + "2000000 to a valid alpha.\n"}});
   EXPECT_THAT(Run.Type("stones 2 10 0.3"), StartsWith("Stones takes the number of stones and"));
 
   // The median of Beta(0.4, 1) is 0.5^(1 / 0.4).
   ASSERT_TRUE(Run.Opt.Stones);
   EXPECT_EQ(Run.Opt.Stones->ItPerStone, 100);
   EXPECT_NEAR(Run.Opt.Stones->Power.at(1), 0.1767766953, 1e-8);
+  Run.Type("stones 4 100 0.05 1");
+  EXPECT_NEAR(Run.Opt.Stones->Power.at(1), std::pow(0.5, 20), 1e-15);
 
   EXPECT_THAT(Run.Type("stones"), StartsWith("Stones takes the number of stones and"));
   EXPECT_FALSE(Run.Opt.Stones);

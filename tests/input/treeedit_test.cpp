@@ -113,7 +113,6 @@ TEST(ReconstructedNodes, MustBeACladeOfEveryTree) {
         [&] { AddRecNodes(Trees, std::vector{NodeOfInterest(Trees, Type, Numbers)}, false); });
   };
   EXPECT_THAT(Refusal(RECNODE_NODE, {1, 2}), testing::HasSubstr("is not in tree 2"));
-  EXPECT_THAT(Refusal(RECNODE_MRCA, {1, 1}), testing::HasSubstr("two or more different taxa"));
 }
 
 TEST(Ultrametric, IsRefusedWhereACladeLiesBeyondTheFirstTip) {

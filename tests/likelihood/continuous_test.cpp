@@ -178,6 +178,11 @@ TEST(LeastSquares, ANodeWithOneChildIsOneLongerBranch) {
             "nodes with only one descente causes problems. \n");
 }
 
+TEST(LeastSquares, FitsNoTrendToTheRoundingOfEqualDepths) {
+  const SAMPLE Level = {{"((1:0.1,2:0.1):0.2,(3:0.15,4:0.1500001):0.15)"}, Four.Data};
+  EXPECT_EQ(PREPARED(MODEL_CON_DIRECTIONAL, ANALYSIS_ML, Level).Lh(), Impossible);
+}
+
 TEST(LeastSquares, RefusesWhatItCannotFit) {
   const std::string NeedsChain = "Missing Data can only be estimated under MCMC.\n";
   EXPECT_EQ(ErrorOf([] { LhOf(MODEL_CON_RANDWALK, Four, "addmrca N A B"); }), NeedsChain);

@@ -1,4 +1,4 @@
-// Reversible jump (Green 1995; Pagel and Meade 2006) between models in which rates share a value or
+// Reversible jump (Green 1995) between models in which rates share a value or
 // are zero. Each move sets the state's Hastings term, or returns false and changes nothing when the
 // grouping does not allow it.
 #pragma once

@@ -1,6 +1,5 @@
 #include "input/commands/runs.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <utility>
@@ -14,9 +13,6 @@ namespace {
 
 constexpr double DefaultStonesAlpha = 0.4;
 constexpr double DefaultStonesBeta = 1;
-
-// Not far beyond this, the search for a beta quantile can go on for ever.
-constexpr double MaxStonesShape = 1e5;
 
 // A stone of one iteration would be left without a sample.
 constexpr int LeastItPerStone = 2;
@@ -134,10 +130,9 @@ void SetSteppingstone(OPTIONS& Opt, ARGS Args) {
   const double Alpha = Shaped ? ReadStonesShape(Args[2], "alpha") : DefaultStonesAlpha;
   const double Beta = Shaped ? ReadStonesShape(Args[3], "beta") : DefaultStonesBeta;
 
-  std::optional<STONES> Stones;
-  if (std::max(Alpha, Beta) <= MaxStonesShape)
-    Stones = CratesStones(*NoStones, ItPerStone, Alpha, Beta);
-  if (!Stones) RefuseStonesShape(Shaped ? Args[2] : std::to_string(Alpha), "alpha");
+  std::optional<STONES> Stones = CratesStones(*NoStones, ItPerStone, Alpha, Beta);
+  if (!Stones)
+    Alpha > Beta ? RefuseStonesShape(Args[2], "alpha") : RefuseStonesShape(Args[3], "beta");
   Opt.Stones = std::move(Stones);
 }
 

@@ -42,25 +42,28 @@ void FitDesign(const OPTIONS& Opt, TEMPCONVARS& Temp, std::span<const double> Y,
   std::ranges::copy(std::span(Temp.Coefficients).last(Beta.size()), Beta.begin());
 }
 
-// Inverts the directional model's X' V^-1 X in closed form. Where all tips are equally deep there
-// is no trend to find, and the division by 0 makes the state impossible.
-void FindTVT(TEMPCONVARS& Temp) {
+// Inverts the directional model's X' V^-1 X in closed form. False when the tips are equally deep,
+// but for the rounding of their lengths: a trend then cannot be told from the root value.
+bool FindTVT(TEMPCONVARS& Temp) {
+  constexpr double LeastSpread = 1e-10;  // the depths' variance, as a share of their mean square
   const MATRIX& M = Temp.XVX;
   MATRIX& TVT = Temp.InvXVX.Inv;
   if (M.NoOfRows == 1) {
     TVT[0][0] = 1 / M[0][0];
-    return;
+    return true;
   }
   const double Det = M[0][0] * M[1][1] - M[1][0] * M[0][1];
   TVT.Data = {M[1][1] / Det, -M[0][1] / Det, -M[1][0] / Det, M[0][0] / Det};
+  return Det > LeastSpread * M[0][0] * M[1][1];
 }
 
-void MLFindAlphaBeta(const OPTIONS& Opt, TREES& Trees, const INVERSEV& V, RATES& Rates) {
+bool MLFindAlphaBeta(const OPTIONS& Opt, TREES& Trees, const INVERSEV& V, RATES& Rates) {
   TEMPCONVARS& Temp = Trees.TempConVars;
   SetDesign(Opt, Trees, V);
-  FindTVT(Temp);
+  if (!FindTVT(Temp)) return false;
   for (int Site = 0; Site < Trees.NoOfSites; Site++)
     FitDesign(Opt, Temp, Temp.Z[Site], Rates.Alpha[Site], std::span(Rates.Beta).subspan(Site, 1));
+  return true;
 }
 
 void FindMLRagVals(const OPTIONS& Opt, TREES& Trees, const INVERSEV& V, RATES& Rates) {
@@ -76,11 +79,14 @@ void FindMLRagVals(const OPTIONS& Opt, TREES& Trees, const INVERSEV& V, RATES& R
   }
 }
 
-void EstimateMeans(const OPTIONS& Opt, TREES& Trees, const INVERSEV& V, RATES& Rates) {
+bool EstimateMeans(const OPTIONS& Opt, TREES& Trees, const INVERSEV& V, RATES& Rates) {
   if (Opt.Model == MODEL_CON_DIRECTIONAL) return MLFindAlphaBeta(Opt, Trees, V, Rates);
-  if (Opt.Model == MODEL_CON_REGRESSION) return FindMLRagVals(Opt, Trees, V, Rates);
-  for (int Site = 0; Site < Trees.NoOfSites; Site++)
-    Rates.Alpha[Site] = Opt.AlphaZero ? 0 : MLFindAlphaMean(V, Trees.TempConVars.Z[Site]);
+  if (Opt.Model == MODEL_CON_REGRESSION)
+    FindMLRagVals(Opt, Trees, V, Rates);
+  else
+    for (int Site = 0; Site < Trees.NoOfSites; Site++)
+      Rates.Alpha[Site] = Opt.AlphaZero ? 0 : MLFindAlphaMean(V, Trees.TempConVars.Z[Site]);
+  return true;
 }
 
 // Turns the values in Z into residuals.
@@ -123,7 +129,7 @@ double LHRandWalk(const OPTIONS& Opt, TREES& Trees, RATES& Rates) {
   if (V.Singular) return Impossible;
 
   CalcZ(Opt, Trees);
-  if (Rates.Analysis == ANALYSIS_ML) EstimateMeans(Opt, Trees, V, Rates);
+  if (Rates.Analysis == ANALYSIS_ML && !EstimateMeans(Opt, Trees, V, Rates)) return Impossible;
   CalcZAlpha(Opt, Trees, V, Rates);
   CalcSigma(Opt, Temp, V, Rates.Sigma);
   Temp.TempSigma = Rates.Sigma;
