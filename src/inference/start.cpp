@@ -13,9 +13,6 @@
 namespace cladovex {
 namespace {
 
-// A power of ten from 0.001 to 1000.
-double RandScale(RANDSTATES& RS) { return 0.001 * std::pow(10, RandIntRange(RS, 7)); }
-
 void SetRandStart(const OPTIONS& Opt, RATES& Rates) {
   const double Scale = RandScale(Rates.RS);
   for (double& Rate : Rates.Rates) Rate = RandDouble(Rates.RS);
@@ -71,5 +68,7 @@ Fatal NoValidStart() {
   return Fatal(
       "Cannot find a valid set of starting parameters. Please see manual for solutions.\n");
 }
+
+double RandScale(RANDSTATES& RS) { return 0.001 * std::pow(10, RandIntRange(RS, 7)); }
 
 }  // namespace cladovex

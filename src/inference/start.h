@@ -15,4 +15,7 @@ void FindValidStartSet(const OPTIONS& Opt, TREES& Trees, RATES& Rates);
 
 Fatal NoValidStart();
 
+// A power of ten from 0.001 to 1000.
+double RandScale(RANDSTATES& RS);
+
 }  // namespace cladovex

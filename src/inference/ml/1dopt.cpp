@@ -6,7 +6,6 @@
 
 #include "foundation/golden.h"
 #include "likelihood/likelihood.h"
-#include "records/transforms.h"
 
 namespace cladovex {
 namespace {
@@ -36,7 +35,7 @@ double Opt1DTransform(const OPTIONS& Opt, RANDSTATES& RS, const FUNCTION& Object
   const TRANSFORM& Transform = *std::ranges::find_if(
       TRANSFORMS, [&](const TRANSFORM& Candidate) { return Opt.*Candidate.Est; });
   const RANGE Range = Transform.Range;
-  const double Default = std::max(Transform.Neutral, 2 * Range.Min);
+  const double Default = SetDefConP(Transform);
 
   MINIMUM Best = {Default, Objective(Default)};
   for (int Try = 0; Try < Opt.MLTries; Try++) {
@@ -56,6 +55,10 @@ void Opt1D(const OPTIONS& Opt, TREES& Trees, RATES& Rates) {
   };
   Rates.Rates[0] =
       Opt.UseContinuousData() ? Opt1DTransform(Opt, Rates.RS, Opt1DFunc) : Opt1DDesc(Opt1DFunc);
+}
+
+double SetDefConP(const TRANSFORM& Transform) {
+  return std::max(Transform.Neutral, 2 * Transform.Range.Min);
 }
 
 }  // namespace cladovex

@@ -44,13 +44,6 @@ double SumLogVar(const CONTRAST& Contrast, const NODE& Node) {
   return Sum;
 }
 
-double SumOfProducts(const CONTRAST& Contrast, const NODE& Node, int Site, int Other) {
-  double Sum = 0;
-  for (int No = Node.FirstTip; No < Node.FirstTip + Node.NoTaxa - 1; No++)
-    Sum += Contrast.Cont[No][Site] * Contrast.Cont[No][Other] / Contrast.Var[No];
-  return Sum;
-}
-
 void SetSums(const OPTIONS& Opt, const NODE& Root, CONTRAST& Contrast) {
   Contrast.SumLogVar = SumLogVar(Contrast, Root);
   const bool Correlated = Opt.Model != MODEL_CONTRAST && Opt.TestCorrel;
@@ -129,6 +122,13 @@ void LinCalcContrast(const NODE& Node, CONTRAST& Contrast) {
     T = T * U / (T + U);
   }
   Contrast.ExtraBL[Node.ID] = T;
+}
+
+double SumOfProducts(const CONTRAST& Contrast, const NODE& Node, int Site, int Other) {
+  double Sum = 0;
+  for (int No = Node.FirstTip; No < Node.FirstTip + Node.NoTaxa - 1; No++)
+    Sum += Contrast.Cont[No][Site] * Contrast.Cont[No][Other] / Contrast.Var[No];
+  return Sum;
 }
 
 CLADEFIT FitClade(const CONTRAST& Contrast, const NODE& Node, int Site, double SumSq,

@@ -15,6 +15,9 @@ void CalcContrastP(const OPTIONS& Opt, TREES& Trees, const RATES& Rates);
 // The contrasts of one internal node, from the entries of its children.
 void LinCalcContrast(const NODE& Node, CONTRAST& Contrast);
 
+// Of Cont[Site] Cont[Other] / Var, over the contrasts below Node.
+double SumOfProducts(const CONTRAST& Contrast, const NODE& Node, int Site, int Other);
+
 // The log-likelihood of one site of one clade under a random walk of rate SigmaSq, from the sums of
 // Cont^2 / Var and of ln Var over the clade's contrasts.
 double CladeLh(const CONTRAST& Contrast, const NODE& Node, double SumSq, double SumLogVar,

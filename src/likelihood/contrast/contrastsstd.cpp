@@ -12,12 +12,6 @@ namespace {
 
 constexpr double L2PI = 1.83787706640935;
 
-// The root value counts as one more contrast, with the root's extra length as its variance.
-double CaclAlphaErr(const CONTRAST& Contrast, const NODE& Root, int Site, double Alpha) {
-  const double Gap = Alpha - Contrast.Data[Root.ID][Site];
-  return Gap * Gap / Contrast.ExtraBL[Root.ID];
-}
-
 double CaclStdContrastLhML(const CONTRAST& Contrast, const NODE& Root, CONTRASTRATES& Rates) {
   double Lh = 0;
   for (int Site = 0; Site < Contrast.Data.NoOfCols; Site++) {
@@ -112,6 +106,11 @@ double CalcContrastLh(const OPTIONS& Opt, TREES& Trees, RATES& Rates) {
   if (Rates.Analysis == ANALYSIS_ML)
     return CaclStdContrastLhML(Trees.Contrast, Root, Rates.ContrastRates);
   return CaclStdContrastLhMCMC(Trees.Contrast, Root, Rates.ContrastRates);
+}
+
+double CaclAlphaErr(const CONTRAST& Contrast, const NODE& Root, int Site, double Alpha) {
+  const double Gap = Alpha - Contrast.Data[Root.ID][Site];
+  return Gap * Gap / Contrast.ExtraBL[Root.ID];
 }
 
 }  // namespace cladovex

@@ -11,4 +11,7 @@ namespace cladovex {
 // model's Sigma and the regression's intercept and variance.
 double CalcContrastLh(const OPTIONS& Opt, TREES& Trees, RATES& Rates);
 
+// The root value counts as one more contrast, with the root's extra length as its variance.
+double CaclAlphaErr(const CONTRAST& Contrast, const NODE& Root, int Site, double Alpha);
+
 }  // namespace cladovex
