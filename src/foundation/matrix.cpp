@@ -1,15 +1,12 @@
 #include "foundation/matrix.h"
 
 #include <algorithm>
-#include <cmath>
 #include <numeric>
 
 #include "foundation/errors.h"
 #include "foundation/linalg.h"
 
 namespace cladovex {
-
-double MATINVERTINFO::Det() const { return std::exp(LogDet); }
 
 void MatrixMult(const MATRIX& A, const MATRIX& B, MATRIX& C) {
   if (A.NoOfRows != C.NoOfRows) throw Fatal("1. Matrix is not of the correct order to multiple\n");

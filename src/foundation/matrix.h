@@ -36,8 +36,6 @@ struct MATINVERTINFO {
 
   MATINVERTINFO() = default;
   explicit MATINVERTINFO(int N) : Inv(N, N), Pivots(N), Work(N) {}
-
-  double Det() const;
 };
 
 // C = A B

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "foundation/format.h"
+#include "foundation/genlib.h"
 #include "input/trees.h"
 #include "records/transforms.h"
 
@@ -12,7 +13,8 @@ namespace {
 constexpr int LabelWidth = 33;
 
 void PrintLine(OUTFILE& Out, const std::string& Label, const std::string& Value) {
-  Out.Print("%-*s%s\n", LabelWidth, Label.c_str(), Value.c_str());
+  PrintFixSize(Label, LabelWidth, Out);
+  Out.Print("%s\n", Value.c_str());
 }
 
 void PrintLine(OUTFILE& Out, const std::string& Label, int Value) {

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "foundation/mathlib.h"
+
 namespace cladovex {
 
 MODEL_TYPE GetModelType(MODEL Model) {
@@ -23,6 +25,6 @@ bool IsPairModel(MODEL Model) {
   return GetModelType(Model) == MODEL_TYPE_DISCRETE && Model != MODEL_MULTISTATE;
 }
 
-bool IsNum(double X) { return !std::isnan(X) && X + 1 != X && std::abs(X) != -Impossible; }
+bool IsNum(double X) { return !isnan2(X) && X + 1 != X && std::abs(X) != -Impossible; }
 
 }  // namespace cladovex

@@ -80,7 +80,7 @@ TEST(Inversion, FailsOnlyForARowOfZeros) {
 
   MATRIX EqualRows = MatrixOf({{1, 2}, {1, 2}});
   EXPECT_TRUE(Matrix_Invert(EqualRows, Info));
-  EXPECT_NEAR(Info.Det(), 1e-20, 1e-33);
+  EXPECT_NEAR(std::exp(Info.LogDet), 1e-20, 1e-33);
 }
 
 }  // namespace

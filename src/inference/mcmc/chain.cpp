@@ -17,6 +17,7 @@ namespace cladovex {
 CHAIN::CHAIN(OPTIONS& Opt, TREES& Trees)
     : Current(CreatRates(Opt, Trees, ANALYSIS_MCMC)), Opt(Opt), Trees(Trees), Proposed(Current) {
   CreatPriors(Opt, Current);
+  SetRatesToPriors(Opt, Current);
   Schedule = CreatSchedule(Opt, Current.RS);
 }
 

@@ -48,7 +48,7 @@ class MCMCRUN {
   MCMCRUN(OPTIONS& Opt, TREES& Trees) : Opt(Opt), Trees(Trees), Chain(Opt, Trees) {
     Results.Add("Iteration", [this] { return IntCell(It); });
     Results.Add("Lh", [this] { return RealCell(Chain.Current.Lh); });
-    Results.Add("Harmonic Mean", [this] { return RealCell(-InverseLh.Log()); });
+    Results.Add("Harmonic Mean", [this] { return RealCell(GetHMean()); });
     Results.Add("Tree No", [this] { return IntCell(Chain.Current.TreeNo + 1); });
     AddRatesColumns(Results, Opt, Trees, Chain.Current);
     AddHyperPriorColumns(Results, Opt, Chain.Current);
@@ -106,6 +106,8 @@ class MCMCRUN {
     if (KTFiles) PrintKTOutput(*KTFiles, Trees, Chain.Current, It);
     if (ModelFile) SaveModelFile(*ModelFile, Opt, Chain.Current);
   }
+
+  double GetHMean() const { return -InverseLh.Log(); }
 
   void CloseFiles() {
     if (Stones) Stones->Close();

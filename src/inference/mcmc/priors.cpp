@@ -119,7 +119,10 @@ void CreatPriors(const OPTIONS& Opt, RATES& Rates) {
     return;
   }
   for (const int Rate : RatesWithPriors(Opt)) Rates.Priors.push_back(Opt.Priors[Rate]);
-  if (Opt.ModelType() == MODEL_TYPE_CONTRAST) return;
+}
+
+void SetRatesToPriors(const OPTIONS& Opt, RATES& Rates) {
+  if (Opt.ModelType() != MODEL_TYPE_CONTINUOUS) return;
   for (int No = NoOfZeroAlphas(Opt, Rates); No < Rates.NoOfRates(); No++) {
     const PRIOR& Prior = Rates.Priors[No];
     if (Prior.Dist == DIST_UNIFORM)

@@ -11,8 +11,12 @@ namespace cladovex {
 // The model rates whose priors a state holds, in the order of its free vector.
 std::vector<int> RatesWithPriors(const OPTIONS& Opt);
 
-// Gives the state its own priors, and starts the values with a uniform one in its middle.
+// Gives the state priors of its own, since a hyper-prior moves their values.
 void CreatPriors(const OPTIONS& Opt, RATES& Rates);
+
+// A least-squares parameter with a uniform prior starts in its middle. The other families start at
+// random or at their estimates.
+void SetRatesToPriors(const OPTIONS& Opt, RATES& Rates);
 
 // The log prior of one value, or Impossible. Except under a uniform prior it is the probability of
 // an interval: the next 1 / Cats or, under a beta prior, the value's category among Cats.

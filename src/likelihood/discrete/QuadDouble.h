@@ -29,7 +29,7 @@ struct SITEPASS {
   }
 
   // Fills the row of an internal node from those of its children.
-  void NodeLh(const NODE& Node) const {
+  void NodeLhQuadDouble(const NODE& Node) const {
     const std::span<REAL> Lh = Row(Node);
     BranchLh(*Node.NodeList.front(), Lh);
     std::array<REAL, MaxStates> Factor;

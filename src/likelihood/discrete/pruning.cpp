@@ -97,7 +97,7 @@ class EVALUATION {
       for (; std::ssize(Groups.front()) >= LeastNodesPerThread * Work.Team.Size();
            Groups = Groups.subspan(1)) {
 #pragma omp for schedule(static)
-        for (const NODE* Node : Groups.front()) Shared.NodeLh(*Node);
+        for (const NODE* Node : Groups.front()) Shared.NodeLhQuadDouble(*Node);
       }
 #pragma omp single
       Finish(Shared, Groups, Site, Cat);
@@ -106,7 +106,7 @@ class EVALUATION {
 
   void Finish(const SITEPASS<QUAD>& Pass, GROUPS Groups, int Site, int Cat) {
     for (const std::vector<NODE*>& Group : Groups)
-      for (const NODE* Node : Group) Pass.NodeLh(*Node);
+      for (const NODE* Node : Group) Pass.NodeLhQuadDouble(*Node);
     ProcessGamma(Pass, Site, Cat);
     if (Cat + 1 == Rates.GammaCats()) Work.SiteLh[Site] = CombineQuadDoubleLh(Site);
   }

@@ -50,8 +50,8 @@ void SumLikeMultiState(const OPTIONS& Opt, const TREES& Trees, const TREE& Tree,
                                  Partial.Data};
   if (Recurse)
     for (const NODE* Below : Reversed(Tree.Below(Node)))
-      if (!Below->Tip()) Pass.NodeLh(*Below);
-  Pass.NodeLh(Node);
+      if (!Below->Tip()) Pass.NodeLhQuadDouble(*Below);
+  Pass.NodeLhQuadDouble(Node);
 }
 
 void SetDescCVTipData(SITE& Site, const NODE& Tip) {
