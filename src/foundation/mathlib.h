@@ -12,6 +12,7 @@ constexpr double MAXLOG = 709.782712893384;    // ln MAXNUM
 constexpr double MINLOG = -745.1332191019412;  // below this, e^x rounds to 0
 constexpr double MAXNUM = std::numeric_limits<double>::max();
 constexpr double MAXGAM = 171.6243769563027;  // above this, gamma overflows
+constexpr double L2PI = 1.8378770664093456;   // ln 2 pi
 
 enum class MATHERROR { None, Domain, Singularity, Overflow, Underflow, TotalLoss, PartialLoss };
 

@@ -97,6 +97,14 @@ TEST(Chain, CanStartAtTheFit) {
   }
 }
 
+TEST(Chain, DoesNotFitItsStartToZerosInPlaceOfMissingValues) {
+  PREPARED Run(MODEL_CON_RANDWALK, ANALYSIS_MCMC,
+               {{"((1:1,2:1):1,(3:1,4:1):1)"}, "A ?\nB 50\nC 49\nD 51\n"}, "mcmcmlstart");
+  CHAIN Chain(Run.Opt, Run.Trees);
+  Chain.InitMCMC();
+  EXPECT_NEAR(Chain.Current.Rates[0], 50, 0.5);
+}
+
 TEST(Chain, StopsWhenEveryProposalIsImpossible) {
   PREPARED Run(MODEL_CONTRAST, ANALYSIS_MCMC, RandomSample(4, 1, ""));
   CHAIN Chain(Run.Opt, Run.Trees);

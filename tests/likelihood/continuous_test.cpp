@@ -183,6 +183,15 @@ TEST(LeastSquares, FitsNoTrendToTheRoundingOfEqualDepths) {
   EXPECT_EQ(PREPARED(MODEL_CON_DIRECTIONAL, ANALYSIS_ML, Level).Lh(), Impossible);
 }
 
+TEST(LeastSquares, AConstantTraitIsImpossibleAsItIsForContrasts) {
+  const SAMPLE One = RandomSample(20, 1, "");
+  SAMPLE Sample = {One.TreeStrings, ""};
+  for (const std::string& Line : MakeArgvChar(One.Data, '\n')) Sample.Data += Line + " 0.3\n";
+  for (const MODEL Model :
+       {MODEL_CON_RANDWALK, MODEL_CONTRAST, MODEL_CONTRAST_CORREL, MODEL_CONTRAST_REG})
+    EXPECT_EQ(PREPARED(Model, ANALYSIS_ML, Sample).Lh(), Impossible);
+}
+
 TEST(LeastSquares, RefusesWhatItCannotFit) {
   const std::string NeedsChain = "Missing Data can only be estimated under MCMC.\n";
   EXPECT_EQ(ErrorOf([] { LhOf(MODEL_CON_RANDWALK, Four, "addmrca N A B"); }), NeedsChain);

@@ -13,6 +13,22 @@
 #include "likelihood/likelihood.h"
 
 namespace cladovex {
+namespace {
+
+// The mean of the values that a site does have; 0 when it has none.
+double ObservedMean(const TREES& Trees, int Site) {
+  const bool Dependant = Site == ESTVALUE::DependantSite;
+  double Sum = 0;
+  int Count = 0;
+  for (const auto& Taxa : Trees.Taxa) {
+    if (Dependant ? Taxa->EstDepData : Taxa->EstDataP[Site]) continue;
+    Sum += Dependant ? Taxa->Dependant : Taxa->ConData[Site];
+    Count++;
+  }
+  return Sum / std::max(Count, 1);
+}
+
+}  // namespace
 
 CHAIN::CHAIN(OPTIONS& Opt, TREES& Trees)
     : Current(CreatRates(Opt, Trees, ANALYSIS_MCMC)), Opt(Opt), Trees(Trees), Proposed(Current) {
@@ -29,6 +45,9 @@ void CHAIN::StartFromFit() {
   // Here a search and a chain have different free vectors.
   RATES Fit = CreatRates(Opt, Trees, ANALYSIS_ML);
   Fit.TreeNo = Current.TreeNo;
+  // The fit takes estimated values for observed, and zeros would lead it astray.
+  for (size_t No = 0; No < Fit.EstData.size(); No++)
+    Current.EstData[No] = Fit.EstData[No] = ObservedMean(Trees, Trees.EstValues[No].Site);
   MLTree(Opt, Trees, Fit);
   AdoptFit(Current, Fit);
   std::fill_n(Current.Rates.begin(), NoOfZeroAlphas(Opt, Current), 0);

@@ -56,8 +56,8 @@ class MCMCRUN {
 
   void Run() {
     if (Opt.UseKinetree) KTFiles = InitKTFiles(Opt, Trees);
-    PrintRatesHeadder(StdOut(), Opt, Results);
-    PrintRatesHeadder(*Opt.LogFile, Opt, Results);
+    PrintPreamble(StdOut(), Opt, Results);
+    PrintPreamble(*Opt.LogFile, Opt, Results);
     Chain.InitMCMC();
     if (Opt.UseSchedule) ScheduleFile = PrintShedHeadder(Opt.LogFN, Chain.Schedule);
     if (Opt.SaveModels) ModelFile = InitSaveModelFile(Opt.SaveModelsFN, Opt, Chain.Current);

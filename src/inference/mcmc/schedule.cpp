@@ -28,35 +28,41 @@ bool Used(const OPTIONS& Opt) {
 }
 
 struct KIND {
+  PROPOSAL Kind;
   const char* Name;
   double Freq;
   bool (*IsOn)(const OPTIONS&);
 };
 
-// In the order of PROPOSAL. "Rate" takes what the others leave.
+// "Rate" takes what the others leave.
 constexpr std::array<KIND, NoOfOpts> SHEDOP = {{
-    {"Rate", 0, [](const OPTIONS& Opt) { return NoOfFreeRates(Opt) > 0; }},
-    {"CV", 0.2, Sampled<&OPTIONS::UseCovarion>},
-    {"Kappa", 0.1, Sampled<&OPTIONS::EstKappa>},
-    {"Delta", 0.1, Sampled<&OPTIONS::EstDelta>},
-    {"Labda", 0.1, Sampled<&OPTIONS::EstLambda>},
-    {"Jump", 0.1, [](const OPTIONS& Opt) { return Opt.UseRJMCMC && NoOfFreeRates(Opt) > 1; }},
-    {"Prior Change", 0.1, UsingHP},
-    {"Est Data", 0.5, [](const OPTIONS& Opt) { return EstData(*Opt.Trees); }},
-    {"Var Data", 0.1, Used<&OPTIONS::UseVarData>},
-    {"Solo Tree Move", 0, [](const OPTIONS& /*Opt*/) { return false; }},
-    {"KT Add / Remove", 0.5, Used<&OPTIONS::UseKinetree>},
-    {"KT Move", 0.05, Used<&OPTIONS::UseKinetree>},
-    {"KT Change Scale", 0.4, Used<&OPTIONS::UseKinetree>},
-    {"KT Hyper Prior", 0, Used<&OPTIONS::UseKinetree>},
-    {"Change Hetero", 0.4, [](const OPTIONS& Opt) { return Opt.Model == MODEL_DISC_HETERO; }},
-    {"Tree Move", 0.1,
+    {PROPOSAL::Rate, "Rate", 0, [](const OPTIONS& Opt) { return NoOfFreeRates(Opt) > 0; }},
+    {PROPOSAL::CV, "CV", 0.2, Sampled<&OPTIONS::UseCovarion>},
+    {PROPOSAL::Kappa, "Kappa", 0.1, Sampled<&OPTIONS::EstKappa>},
+    {PROPOSAL::Delta, "Delta", 0.1, Sampled<&OPTIONS::EstDelta>},
+    {PROPOSAL::Lambda, "Labda", 0.1, Sampled<&OPTIONS::EstLambda>},
+    {PROPOSAL::Jump, "Jump", 0.1,
+     [](const OPTIONS& Opt) { return Opt.UseRJMCMC && NoOfFreeRates(Opt) > 1; }},
+    {PROPOSAL::PriorChange, "Prior Change", 0.1, UsingHP},
+    {PROPOSAL::EstData, "Est Data", 0.5, [](const OPTIONS& Opt) { return EstData(*Opt.Trees); }},
+    {PROPOSAL::VarData, "Var Data", 0.1, Used<&OPTIONS::UseVarData>},
+    {PROPOSAL::SoloTreeMove, "Solo Tree Move", 0, [](const OPTIONS& /*Opt*/) { return false; }},
+    {PROPOSAL::KTAddRemove, "KT Add / Remove", 0.5, Used<&OPTIONS::UseKinetree>},
+    {PROPOSAL::KTMove, "KT Move", 0.05, Used<&OPTIONS::UseKinetree>},
+    {PROPOSAL::KTChangeScale, "KT Change Scale", 0.4, Used<&OPTIONS::UseKinetree>},
+    {PROPOSAL::KTHyperPrior, "KT Hyper Prior", 0, Used<&OPTIONS::UseKinetree>},
+    {PROPOSAL::ChangeHetero, "Change Hetero", 0.4,
+     [](const OPTIONS& Opt) { return Opt.Model == MODEL_DISC_HETERO; }},
+    {PROPOSAL::TreeMove, "Tree Move", 0.1,
      [](const OPTIONS& Opt) { return Opt.Trees->NoOfTrees() > 1 && !Opt.UseEqualTrees; }},
-    {"OU", 0.1, Sampled<&OPTIONS::EstOU>},
-    {"Gamma", 0.1, Used<&OPTIONS::EstGamma>},
+    {PROPOSAL::OU, "OU", 0.1, Sampled<&OPTIONS::EstOU>},
+    {PROPOSAL::Gamma, "Gamma", 0.1, Used<&OPTIONS::EstGamma>},
 }};
 
 constexpr int Index(PROPOSAL Kind) { return static_cast<int>(Kind); }
+static_assert(std::ranges::all_of(SHEDOP,
+                                  [](const KIND& Row) { return &Row == &SHEDOP[Index(Row.Kind)]; }),
+              "SHEDOP must follow the order of PROPOSAL");
 
 void SetSchedule(SCHEDULE& Schedule, const OPTIONS& Opt) {
   constexpr double LeastRateShare = 0.05, StoredModelShare = 0.3;

@@ -61,8 +61,8 @@ void FindML(OPTIONS& Opt, TREES& Trees) {
   Results.Add("Tree No", [&] { return IntCell(Rates.TreeNo + 1); });
   Results.Add("Lh", [&] { return RealCell(Rates.Lh); });
   AddRatesColumns(Results, Opt, Trees, Rates);
-  PrintRatesHeadder(StdOut(), Opt, Results);
-  if (Opt.Headers) PrintRatesHeadder(*Opt.LogFile, Opt, Results);
+  PrintPreamble(StdOut(), Opt, Results);
+  if (Opt.Headers) PrintPreamble(*Opt.LogFile, Opt, Results);
 
   for (int TreeNo = 0; TreeNo < Trees.NoOfTrees(); TreeNo++) {
     if (Opt.ModelType() == MODEL_TYPE_CONTINUOUS) InitContinusTree(Opt, Trees, TreeNo);

@@ -12,8 +12,12 @@ void AddRatesColumns(TABLE& Table, const OPTIONS& Opt, TREES& Trees, RATES& Rate
     AddDiscreteColumns(Table, Opt, Trees, Rates);
 }
 
-void PrintRatesHeadder(OUTFILE& Out, const OPTIONS& Opt, const TABLE& Table) {
+void PrintPreamble(OUTFILE& Out, const OPTIONS& Opt, const TABLE& Table) {
   PrintOptions(Out, Opt);
+  PrintRatesHeadder(Out, Table);
+}
+
+void PrintRatesHeadder(OUTFILE& Out, const TABLE& Table) {
   Out.Write(Table.Header());
   Out.Flush();
 }

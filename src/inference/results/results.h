@@ -14,7 +14,8 @@ namespace cladovex {
 void AddRatesColumns(TABLE& Table, const OPTIONS& Opt, TREES& Trees, RATES& Rates);
 
 // The options listing, and the table's header below it.
-void PrintRatesHeadder(OUTFILE& Out, const OPTIONS& Opt, const TABLE& Table);
+void PrintPreamble(OUTFILE& Out, const OPTIONS& Opt, const TABLE& Table);
+void PrintRatesHeadder(OUTFILE& Out, const TABLE& Table);
 
 // One line, to the log and to standard output. Both are flushed, so that a run that is killed loses
 // no result.

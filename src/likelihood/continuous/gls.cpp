@@ -4,13 +4,12 @@
 #include <cmath>
 
 #include "foundation/errors.h"
+#include "foundation/mathlib.h"
 #include "likelihood/continuous/ckappa.h"
 #include "likelihood/continuous/continuous.h"
 
 namespace cladovex {
 namespace {
-
-constexpr double L2PI = 1.8378770664093456;
 
 // Out = Rows V^-1. Threads take blocks of columns, so no sum depends on their number.
 void TimesInvV(TEAM& Team, const MATRIX& Rows, const INVERSEV& V, MATRIX& Out) {
@@ -145,7 +144,12 @@ double LHRandWalk(const OPTIONS& Opt, TREES& Trees, RATES& Rates) {
 }
 
 double MLFindAlphaMean(const INVERSEV& V, std::span<const double> Y) {
-  return VectByVectMult(V.MeanWeights, Y);
+  // Taken around the first value, the mean of a constant trait is exact. Its rate is then 0, and
+  // not a rounding error with a huge likelihood.
+  double Shift = 0;
+  for (size_t Taxon = 0; Taxon < Y.size(); Taxon++)
+    Shift += V.MeanWeights[Taxon] * (Y[Taxon] - Y[0]);
+  return Y[0] + Shift;
 }
 
 double CalcZAReg(const RATES& Rates, const TAXA& Taxa) {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
-#include <numbers>
 
 #include "foundation/errors.h"
+#include "foundation/mathlib.h"
 #include "likelihood/contrast/ContrastsTrans.h"
 #include "likelihood/depths.h"
 #include "records/walks.h"
@@ -112,14 +112,16 @@ void LinCalcContrast(const NODE& Node, CONTRAST& Contrast) {
   for (const NODE* Child : NODESPAN(Node.NodeList).subspan(1)) {
     const std::span<const double> Right = Contrast.Data[Child->ID];
     const double U = Child->Length + Contrast.ExtraBL[Child->ID];
+    const double Share = T / (T + U);
     const int No = Child->FirstTip - 1;
     for (size_t Site = 0; Site < Merged.size(); Site++) {
-      Contrast.Cont[No][Site] = Left[Site] - Right[Site];
-      Merged[Site] = (Right[Site] * T + Left[Site] * U) / (T + U);
+      // In this form equal values merge exactly, so a constant trait has no contrasts at all.
+      const double Gap = Contrast.Cont[No][Site] = Left[Site] - Right[Site];
+      Merged[Site] = Left[Site] - Gap * Share;
     }
     Contrast.Var[No] = T + U;
     Left = Merged;
-    T = T * U / (T + U);
+    T = U * Share;
   }
   Contrast.ExtraBL[Node.ID] = T;
 }
@@ -142,8 +144,7 @@ CLADEFIT FitClade(const CONTRAST& Contrast, const NODE& Node, int Site, double S
 double CladeLh(const CONTRAST& Contrast, const NODE& Node, double SumSq, double SumLogVar,
                double SigmaSq) {
   const double LogDetV = SumLogVar + std::log(Contrast.ExtraBL[Node.ID]);
-  return -0.5 *
-         (SumSq / SigmaSq + LogDetV + std::log(2 * std::numbers::pi * SigmaSq) * Node.NoTaxa);
+  return -0.5 * (SumSq / SigmaSq + LogDetV + (L2PI + std::log(SigmaSq)) * Node.NoTaxa);
 }
 
 CLADEFIT RecIntNode(const CONTRAST& Contrast, const NODE& Node, int Site) {

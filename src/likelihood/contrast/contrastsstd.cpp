@@ -5,12 +5,11 @@
 #include <cstdio>
 
 #include "foundation/errors.h"
+#include "foundation/mathlib.h"
 #include "likelihood/contrast/contrasts.h"
 
 namespace cladovex {
 namespace {
-
-constexpr double L2PI = 1.83787706640935;
 
 double CaclStdContrastLhML(const CONTRAST& Contrast, const NODE& Root, CONTRASTRATES& Rates) {
   double Lh = 0;
