@@ -14,7 +14,7 @@ namespace cladovex {
 // All that the estimators need of one V.
 struct INVERSEV {
   TREEFORM Form;
-  bool Singular = false;
+  bool Singular = false;  // or no covariance matrix
   MATINVERTINFO InvV;
   std::vector<double> Diagonal;     // of V: the depths of the tips
   std::vector<double> MeanWeights;  // V^-1 1 / (1' V^-1 1)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <vector>
 
 #include "likelihood/depths.h"
 #include "records/transforms.h"
@@ -9,6 +10,23 @@
 
 namespace cladovex {
 namespace {
+
+// Negative lengths or a lambda above 1 can give a V that is no covariance matrix. The contrasts and
+// the root's value diagonalise V, so one of them then has a variance below 0.
+bool HasNegativeVariance(const TREE& Tree) {
+  std::vector<double> Var(Tree.NoNodes());  // of a clade's weighted mean, its own branch included
+  for (const NODE* Node : Reversed(Tree.NodeList)) {
+    double& T = Var[Node->ID];
+    for (const NODE* Child : Node->NodeList) {
+      const double U = Var[Child->ID];
+      const bool First = Child == Node->NodeList.front();
+      if (!First && T + U < 0) return true;
+      T = First || U == 0 ? U : T * (U / (T + U));
+    }
+    T += Node->DistToRoot - (Node == Tree.Root ? 0 : Node->Ans->DistToRoot);
+  }
+  return Var[Tree.Root->ID] < 0;
+}
 
 void InvertV(TREE& Tree, const RATES& Rates, MATRIX& V, INVERSEV& Inverse) {
   SetKappaDepths(Tree, Rates.Kappa);
@@ -19,7 +37,7 @@ void InvertV(TREE& Tree, const RATES& Rates, MATRIX& V, INVERSEV& Inverse) {
   for (const NODE* Tip : Tree.Tips) Inverse.Diagonal[Tip->Taxa->Index] = Tip->DistToRoot;
 
   Inverse.Form = Rates.Form();
-  Inverse.Singular = !Matrix_Invert(V, Inverse.InvV);
+  Inverse.Singular = HasNegativeVariance(Tree) || !Matrix_Invert(V, Inverse.InvV);
   if (Inverse.Singular) return;
 
   std::vector<double>& Weights = Inverse.MeanWeights;

@@ -111,8 +111,8 @@ void CalcSigma(const OPTIONS& Opt, TEMPCONVARS& Temp, const INVERSEV& V, MATRIX&
           J == K || Opt.TestCorrel ? VectByVectMult(Temp.ZV[J], Temp.Z[K]) / Temp.Z.NoOfCols : 0;
 }
 
-// A V that is no covariance matrix, from negative lengths or a lambda above 1, can give a rate
-// below 0, which the logarithm of the absolute determinant would hide.
+// With a V that is all but singular, rounding can give a rate below 0, which the logarithm of the
+// absolute determinant would hide.
 bool HasPositiveRates(const MATRIX& Sigma) {
   for (int Trait = 0; Trait < Sigma.NoOfRows; Trait++)
     if (!(Sigma[Trait][Trait] > 0)) return false;
