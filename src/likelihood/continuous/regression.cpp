@@ -30,7 +30,9 @@ REGRESSIONFIT FindRSquared(const OPTIONS& Opt, TREES& Trees, RATES& Rates) {
   const double SST = Product(Observed, Observed);
   const double Shared = Product(Predicted, Observed);
   // A prediction without slopes explains nothing; the formula would divide rounding errors.
-  const double RSquared = Flat ? 0 : Shared * Shared / (Product(Predicted, Predicted) * SST);
+  // Those of a perfect one must not take SSE below 0.
+  const double RSquared =
+      Flat ? 0 : std::min(Shared * Shared / (Product(Predicted, Predicted) * SST), 1.0);
   return {.RSquared = RSquared,
           .SSE = (1 - RSquared) * SST,
           .SST = SST,
