@@ -145,6 +145,8 @@ class EVALUATION {
 double CalcDiscreteLh(const OPTIONS& Opt, TREES& Trees, RATES& Rates) {
   PRUNING& Work = Trees.Pruning;
   SetDiscEstData(Opt, Trees, Rates);
+  // The closed form would turn a negative rate, fixed or stored, into negative probabilities.
+  if (Opt.AnalyticalP && Rates.FullRates[0] < 0) return Impossible;
   if (!Opt.AnalyticalP && !SetUpAMatrix(Opt, Rates, Work.InvInfo)) return Impossible;
   if (Opt.UseGamma && !SetUpGamma(Rates)) return Impossible;
 
