@@ -1,0 +1,102 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+
+#include "foundation/format.h"
+#include "support/fixtures.h"
+#include "support/program.h"
+#include "support/simulate.h"
+
+namespace cladovex {
+namespace {
+
+using testing::HasSubstr;
+
+constexpr int NoOfTaxa = 8;
+
+class Batch : public testing::Test {
+ protected:
+  Batch() {
+    const SAMPLE Pairs = RandomSample(NoOfTaxa, 2, "01", 2);
+    WriteText("sample", TreeFileText(NoOfTaxa, Pairs.TreeStrings));
+    WriteText("tree", TreeFileText(NoOfTaxa, {Pairs.TreeStrings.front()}));
+    WriteText("pairs", Pairs.Data);
+    WriteText("states", RandomSample(NoOfTaxa, 2, "abc?").Data);
+    const std::string Numbers = RandomSample(NoOfTaxa, 2, "").Data;
+    WriteText("numbers", Numbers);
+    WriteText("unknown", "A ? 0.5\n" + Numbers.substr(Numbers.find('B')));
+  }
+
+  static std::string LogName(int LineNo) { return Format("CXBatchLog-%06d.txt", LineNo); }
+
+  SCRATCH Scratch;
+};
+
+// Variable rates and estimated values draw from the one generator that all jobs share. Under the
+// sanitizers, a leak changes the status.
+TEST_F(Batch, ASeededJobGivesWhatItGivesAlone) {
+  struct JOB {
+    const char* Trees;
+    const char* Data;
+    bool Chain;
+    int Model;
+    const char* Commands;
+  };
+  constexpr auto JOBS = std::to_array<JOB>({
+      {"sample", "states", false, 1, "restrictall qab;gamma 2;addmrca N A B;summary"},
+      {"tree", "numbers", true, 7, "varrates;lambda;schedule"},
+      {"sample", "unknown", true, 4, "kappa;addmrca N A B"},
+      {"sample", "states", true, 1, "revjumphp exp 0 30;stones 3 10;cores 1"},
+      {"tree", "pairs", false, 2, "mltries 1;fossil F 0 A B"},
+      {"sample", "pairs", true, 3, "covarion;priorall gamma 2 2;equaltrees 20"},
+      {"sample", "numbers", false, 5, "delta;lambda;mltries 1"},
+      {"tree", "unknown", true, 6, "mcmcmlstart;savemodels models"},
+      {"tree", "unknown", true, 6, "loadmodels models"},
+      {"sample", "numbers", true, 8, "ou;addnode N A B"},
+      {"sample", "numbers", false, 9, "kappa;excludetaxa C"},
+      {"tree", "pairs", true, 10, "priorall exp 1"},
+      {"tree", "pairs", true, 11, "restrictall q12"},
+      {"tree", "numbers", true, 7, "varrates"},
+  });
+
+  std::string Lines;
+  std::vector<RESULTS> Alone;
+  for (const JOB& Job : JOBS) {
+    const std::string Script =
+        Format("%d;%d;seed %zu;%s%s", Job.Model, Job.Chain ? 2 : 1, Alone.size(),
+               Job.Chain ? "iterations 200;burnin 0;sample 50;" : "", Job.Commands);
+    Lines += Format("%s\t%s\t%s\n", Job.Trees, Job.Data, Script.c_str());
+    const OUTCOME Outcome =
+        RunCladovex(Format("%s %s", Job.Trees, Job.Data), Script + ";logfile alone;run");
+    ASSERT_EQ(Outcome.Status, 0) << Script << '\n' << Outcome.Said;
+    Alone.push_back(ReadLog("alone"));
+    ASSERT_FALSE(Alone.back().Lines.empty()) << Script;
+  }
+
+  const OUTCOME Outcome = RunCladovex(WriteText("batch", Lines));
+  ASSERT_EQ(Outcome.Status, 0) << Outcome.Said;
+  for (int No = 0; No < std::ssize(JOBS); No++) {
+    const RESULTS InBatch = ReadLog(LogName(No));
+    EXPECT_EQ(InBatch.Header, Alone[No].Header) << JOBS[No].Commands;
+    EXPECT_EQ(InBatch.Lines, Alone[No].Lines) << JOBS[No].Commands;
+  }
+}
+
+TEST_F(Batch, SkipsALineWithoutTwoTabsAndStopsAtOneWithoutItsChoices) {
+  const OUTCOME Outcome = RunCladovex(WriteText("batch",
+                                                "tree numbers\t7;1\n"
+                                                "tree\tnumbers\t7;1\n"
+                                                "tree\tnumbers\t7\n"
+                                                "tree\tnumbers\t7;1\n"));
+  EXPECT_EQ(Outcome.Status, 1);
+  EXPECT_THAT(Outcome.Said, HasSubstr("Error Passing Line tree numbers\t7;1\n"));
+  EXPECT_THAT(Outcome.Said,
+              testing::EndsWith("Batch line 2 needs a model number and an analysis number.\n"));
+  EXPECT_EQ(ReadLog(LogName(1)).Lines.size(), 1U);
+  for (const int No : {0, 2, 3}) EXPECT_FALSE(std::filesystem::exists(LogName(No))) << No;
+}
+
+}  // namespace
+}  // namespace cladovex
