@@ -41,8 +41,9 @@ struct TEMPCONVARS {
   // a rejection costs no second inversion.
   std::array<INVERSEV, 2> Estimated;
   MATRIX TempV;
-  TEAM Team;                // for the product of a row and V^-1
-  std::vector<PATH> Paths;  // by NODE::ID
+  TEAM Team;                     // for the product of a row and V^-1
+  std::vector<PATH> Paths;       // by NODE::ID
+  std::vector<double> CladeVar;  // likewise: of a clade's weighted mean, its own branch included
 
   MATRIX Z;    // a row per modelled trait: its values, and then its residuals
   MATRIX ZV;   // Z V^-1

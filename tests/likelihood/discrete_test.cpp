@@ -224,7 +224,8 @@ TEST(DiscreteLh, EstimatedValuesActAsDataAndAreUnknownToASearch) {
   EXPECT_EQ(Lh("?", {1}), Lh("t", {}));
 }
 
-TEST(DiscreteLh, ACycleOfStatesHasComplexEigenvaluesAndIsImpossible) {
+TEST(DiscreteLh, ComplexEigenvaluesOrANegativeChanceAreImpossible) {
+  EXPECT_EQ(PREPARED(MODEL_MULTISTATE, ANALYSIS_ML, ThreeStates, "rmodel -0.1").Lh(), Impossible);
   EXPECT_EQ(
       PREPARED(MODEL_MULTISTATE, ANALYSIS_ML, ThreeStates, "restrictall 0; restrict q01 q12 q20 1")
           .Lh(),
@@ -242,9 +243,13 @@ TEST(TransitionMatrix, IsRightForEveryPatternOfEqualAndZeroRates) {
     CreateDEPAMatrix(Info.A, Rates);
     SetADiag(Info.A);
     std::vector<double> P(16);
-    if (!PreCalc(Info) || !SetStdPMatrix(Info, 1.5, P)) continue;
+    if (!PreCalc(Info)) continue;
     Defective += Info.Defective;
-    ASSERT_LT(LargestDifference(P, Exponential(Info.A, 1.5).Data), 1e-8) << "pattern " << Pattern;
+    for (const double Length : {1e-9, 1.5}) {
+      ASSERT_TRUE(SetStdPMatrix(Info, Length, P)) << "pattern " << Pattern;
+      ASSERT_LT(LargestDifference(P, Exponential(Info.A, Length).Data), 1e-8)
+          << "pattern " << Pattern;
+    }
   }
   EXPECT_GT(Defective, 100);
 }

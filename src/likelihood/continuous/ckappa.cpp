@@ -13,10 +13,9 @@ namespace {
 
 // Negative lengths or a lambda above 1 can give a V that is no covariance matrix. The contrasts and
 // the root's value diagonalise V, so one of them then has a variance below 0.
-bool HasNegativeVariance(const TREE& Tree) {
-  std::vector<double> Var(Tree.NoNodes());  // of a clade's weighted mean, its own branch included
+bool HasNegativeVariance(const TREE& Tree, std::span<double> Var) {
   for (const NODE* Node : Reversed(Tree.NodeList)) {
-    double& T = Var[Node->ID];
+    double& T = Var[Node->ID] = 0;
     for (const NODE* Child : Node->NodeList) {
       const double U = Var[Child->ID];
       const bool First = Child == Node->NodeList.front();
@@ -28,7 +27,8 @@ bool HasNegativeVariance(const TREE& Tree) {
   return Var[Tree.Root->ID] < 0;
 }
 
-void InvertV(TREE& Tree, const RATES& Rates, MATRIX& V, INVERSEV& Inverse) {
+void InvertV(TREE& Tree, const RATES& Rates, TEMPCONVARS& Temp, INVERSEV& Inverse) {
+  MATRIX& V = Temp.TempV;
   SetKappaDepths(Tree, Rates.Kappa);
   if (Rates.OU != Unset) CalcOU(Tree, std::max(Rates.OU, OURange.Min));
   if (Rates.Delta != Unset) CalcDelta(Tree, Rates.Delta);
@@ -37,7 +37,7 @@ void InvertV(TREE& Tree, const RATES& Rates, MATRIX& V, INVERSEV& Inverse) {
   for (const NODE* Tip : Tree.Tips) Inverse.Diagonal[Tip->Taxa->Index] = Tip->DistToRoot;
 
   Inverse.Form = Rates.Form();
-  Inverse.Singular = HasNegativeVariance(Tree) || !Matrix_Invert(V, Inverse.InvV);
+  Inverse.Singular = HasNegativeVariance(Tree, Temp.CladeVar) || !Matrix_Invert(V, Inverse.InvV);
   if (Inverse.Singular) return;
 
   std::vector<double>& Weights = Inverse.MeanWeights;
@@ -87,7 +87,7 @@ void CalcPVarCoVar(const TREE& Tree, MATRIX& V) {
 const INVERSEV& FindInvV(const OPTIONS& Opt, TREES& Trees, RATES& Rates) {
   INVERSEV& Inverse = PickSlot(Opt, Trees, Rates);
   if (Inverse.Form != Rates.Form())
-    InvertV(Trees.Tree[Rates.TreeNo], Rates, Trees.TempConVars.TempV, Inverse);
+    InvertV(Trees.Tree[Rates.TreeNo], Rates, Trees.TempConVars, Inverse);
   return Inverse;
 }
 

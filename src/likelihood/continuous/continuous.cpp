@@ -45,6 +45,7 @@ void AllocTempConVars(const OPTIONS& Opt, TREES& Trees) {
   if (EstTreeTransform(Opt)) Temp.Estimated.fill(INVERSEV(N));
   Temp.TempV = MATRIX(N, N);
   Temp.Paths.resize(Trees.MaxNodes + Opt.RecNodes.size());
+  Temp.CladeVar.resize(Temp.Paths.size());
   constexpr int MostThreads = 4;  // the product is bound by memory, and gains nothing from more
   constexpr double NanosecondsPerProduct = 0.3;
   Temp.Team = TEAM(NanosecondsPerProduct * N * N, std::min(Opt.Cores, MostThreads));

@@ -14,6 +14,8 @@
 namespace cladovex {
 namespace {
 
+constexpr double NegativeEntry = 1000;  // the error of a matrix that has one
+
 double LargestRate(const MATRIX& Q) {
   return std::abs(std::ranges::max(Q.Data, {}, [](double Rate) { return std::abs(Rate); }));
 }
@@ -93,7 +95,6 @@ void ExpBySquaring(INVINFO& InvInfo, double T, std::span<double> P) {
 }
 
 double PMatrixError(std::span<const double> P, int N) {
-  constexpr double NegativeEntry = 1000;
   double Error = 0;
   for (int From = 0; From < N; From++) {
     double Sum = 0;
@@ -126,14 +127,17 @@ bool PreCalc(INVINFO& InvInfo) {
 
 double CreatFullPMatrix(INVINFO& InvInfo, double T, std::span<double> P) {
   const int N = InvInfo.A.NoOfRows;
-  if (InvInfo.Defective)
-    ExpBySquaring(InvInfo, T, P);
-  else if (N == 2)
-    ExpByEigenSystem(InvInfo, T, P, std::integral_constant<int, 2>());
-  else if (N == 4)
-    ExpByEigenSystem(InvInfo, T, P, std::integral_constant<int, 4>());
-  else
-    ExpByEigenSystem(InvInfo, T, P, N);
+  if (!InvInfo.Defective) {
+    if (N == 2)
+      ExpByEigenSystem(InvInfo, T, P, std::integral_constant<int, 2>());
+    else if (N == 4)
+      ExpByEigenSystem(InvInfo, T, P, std::integral_constant<int, 4>());
+    else
+      ExpByEigenSystem(InvInfo, T, P, N);
+    // Its terms cancel, so on a very short branch a tiny chance can come out below 0.
+    if (const double Error = PMatrixError(P, N); Error != NegativeEntry) return Error;
+  }
+  ExpBySquaring(InvInfo, T, P);
   return PMatrixError(P, N);
 }
 
