@@ -8,7 +8,7 @@
 #include <numeric>
 #include <vector>
 
-#include "support/helpers.h"
+#include "support/harness.h"
 
 namespace cladovex {
 namespace {

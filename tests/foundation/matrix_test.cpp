@@ -5,7 +5,7 @@
 
 #include "foundation/linalg.h"
 #include "foundation/matrix.h"
-#include "support/helpers.h"
+#include "support/harness.h"
 #include "support/matrices.h"
 
 namespace cladovex {

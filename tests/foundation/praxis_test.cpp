@@ -6,7 +6,7 @@
 
 #include "foundation/minfit.h"
 #include "foundation/praxis.h"
-#include "support/helpers.h"
+#include "support/harness.h"
 #include "support/matrices.h"
 
 namespace cladovex {

@@ -9,7 +9,7 @@
 #include "foundation/RandLib.h"
 #include "foundation/randdists.h"
 #include "support/distributions.h"
-#include "support/helpers.h"
+#include "support/harness.h"
 
 namespace cladovex {
 namespace {

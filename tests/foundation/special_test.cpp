@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "foundation/mathlib.h"
-#include "support/helpers.h"
+#include "support/harness.h"
 
 namespace cladovex {
 namespace {

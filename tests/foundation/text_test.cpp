@@ -5,7 +5,7 @@
 #include "foundation/linefit.h"
 #include "foundation/outfile.h"
 #include "foundation/textfile.h"
-#include "support/helpers.h"
+#include "support/harness.h"
 
 namespace cladovex {
 namespace {

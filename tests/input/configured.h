@@ -10,7 +10,7 @@
 #include "input/listing.h"
 #include "input/options.h"
 #include "support/fixtures.h"
-#include "support/helpers.h"
+#include "support/harness.h"
 
 namespace cladovex {
 

@@ -6,7 +6,7 @@
 #include "foundation/errors.h"
 #include "records/walks.h"
 #include "support/fixtures.h"
-#include "support/helpers.h"
+#include "support/harness.h"
 
 namespace cladovex {
 namespace {

@@ -10,7 +10,7 @@
 #include "input/trees.h"
 #include "records/walks.h"
 #include "support/fixtures.h"
-#include "support/helpers.h"
+#include "support/harness.h"
 
 namespace cladovex {
 namespace {

@@ -7,7 +7,7 @@
 #include "input/treepasser.h"
 #include "records/walks.h"
 #include "support/fixtures.h"
-#include "support/helpers.h"
+#include "support/harness.h"
 
 namespace cladovex {
 namespace {

@@ -7,7 +7,7 @@
 #include "records/recnode.h"
 #include "records/walks.h"
 #include "support/fixtures.h"
-#include "support/helpers.h"
+#include "support/harness.h"
 
 namespace cladovex {
 namespace {

@@ -7,7 +7,7 @@
 #include "records/options.h"
 #include "records/rates.h"
 #include "records/trees.h"
-#include "support/helpers.h"
+#include "support/harness.h"
 
 namespace cladovex {
 

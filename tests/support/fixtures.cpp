@@ -3,7 +3,7 @@
 #include "foundation/format.h"
 #include "input/data.h"
 #include "input/trees.h"
-#include "support/helpers.h"
+#include "support/harness.h"
 
 namespace cladovex {
 

@@ -7,7 +7,7 @@
 #include "foundation/extras/kronecker.h"
 #include "foundation/extras/matrixtools.h"
 #include "foundation/linalg.h"
-#include "support/helpers.h"
+#include "support/harness.h"
 #include "support/matrices.h"
 
 namespace cladovex {

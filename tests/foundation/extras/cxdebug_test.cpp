@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "foundation/extras/cxdebug.h"
-#include "support/helpers.h"
+#include "support/harness.h"
 
 namespace cladovex {
 namespace {

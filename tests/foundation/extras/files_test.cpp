@@ -8,7 +8,7 @@
 #include "foundation/extras/numfile.h"
 #include "foundation/extras/streams.h"
 #include "foundation/genlib.h"
-#include "support/helpers.h"
+#include "support/harness.h"
 #include "support/matrices.h"
 
 namespace cladovex {

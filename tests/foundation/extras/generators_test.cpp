@@ -12,7 +12,7 @@
 #include "foundation/extras/gencontrol.h"
 #include "foundation/extras/realdists.h"
 #include "support/distributions.h"
-#include "support/helpers.h"
+#include "support/harness.h"
 
 namespace cladovex {
 namespace {

@@ -8,7 +8,7 @@
 #include "foundation/extras/randdeviates.h"
 #include "foundation/extras/randfiles.h"
 #include "support/distributions.h"
-#include "support/helpers.h"
+#include "support/harness.h"
 
 namespace cladovex {
 namespace {

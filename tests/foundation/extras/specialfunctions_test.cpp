@@ -9,7 +9,7 @@
 
 #include "foundation/extras/autogamma.h"
 #include "foundation/mathlib.h"
-#include "support/helpers.h"
+#include "support/harness.h"
 
 namespace cladovex {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/fixtures.h"
-#include "support/helpers.h"
+#include "support/harness.h"
 
 namespace cladovex {
 namespace {

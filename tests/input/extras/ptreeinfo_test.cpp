@@ -5,7 +5,7 @@
 
 #include "input/ptrees.h"
 #include "support/fixtures.h"
-#include "support/helpers.h"
+#include "support/harness.h"
 
 namespace cladovex {
 namespace {

@@ -8,7 +8,7 @@
 #include "input/extras/treeshape.h"
 #include "records/walks.h"
 #include "support/fixtures.h"
-#include "support/helpers.h"
+#include "support/harness.h"
 
 namespace cladovex {
 namespace {

@@ -1,4 +1,4 @@
-#include "support/helpers.h"
+#include "support/harness.h"
 
 #include <gtest/gtest.h>
 
