@@ -25,7 +25,12 @@ struct INVINFO {
 
   // A has too few independent eigenvectors, or nearly so, and cannot be rebuilt from them.
   bool Defective = false;
-  std::vector<std::array<MATRIX, 3>> ThreadMat;  // per thread, for exponentiating it directly
+
+  // For exponentiating A without them.
+  static constexpr int NoOfPowers = 15;  // enough for a piece that expects half an event
+  double Mu = 0;                         // the largest rate of leaving a state
+  std::vector<MATRIX> EventPowers;       // of I + A / Mu, from the identity on
+  std::vector<std::array<MATRIX, 2>> ThreadMat;
 
   INVINFO(int N, int NoOfThreads)
       : A(N, N),
@@ -34,7 +39,8 @@ struct INVINFO {
         ValImag(N),
         Vec(A),
         InvVec(N),
-        ThreadMat(NoOfThreads, {A, A, A}) {}
+        EventPowers(NoOfPowers, A),
+        ThreadMat(NoOfThreads, {A, A}) {}
 };
 
 struct SITE {

@@ -10,6 +10,7 @@
 #include "foundation/eigen.h"
 #include "foundation/errors.h"
 #include "foundation/threaded.h"
+#include "records/model.h"
 
 namespace cladovex {
 namespace {
@@ -17,7 +18,9 @@ namespace {
 constexpr double NegativeEntry = 1000;  // the error of a matrix that has one
 
 double LargestRate(const MATRIX& Q) {
-  return std::abs(std::ranges::max(Q.Data, {}, [](double Rate) { return std::abs(Rate); }));
+  double Largest = RateRange.Min;
+  for (const double Rate : Q.Data) Largest = std::max(Largest, std::abs(Rate));
+  return Largest;
 }
 
 // Whether V V^-1 is the identity and V diag(Val) V^-1 the rate matrix, and not by a lucky
@@ -26,7 +29,6 @@ double LargestRate(const MATRIX& Q) {
 bool RebuildsA(const INVINFO& InvInfo) {
   constexpr double Tolerance = 1e-10;
   const int N = InvInfo.A.NoOfRows;
-  const double Scale = LargestRate(InvInfo.A);
   for (int From = 0; From < N; From++)
     for (int To = 0; To < N; To++) {
       double One = From == To ? -1 : 0, Rate = -InvInfo.A[From][To], Magnitude = 0;
@@ -37,7 +39,7 @@ bool RebuildsA(const INVINFO& InvInfo) {
         Rate += Term * InvInfo.Val[K];
       }
       const double Rounding = Magnitude * std::numeric_limits<double>::epsilon();
-      if (!(std::abs(One) + Rounding <= Tolerance && std::abs(Rate) <= Tolerance * Scale))
+      if (!(std::abs(One) + Rounding <= Tolerance && std::abs(Rate) <= Tolerance * InvInfo.Mu))
         return false;
     }
   return true;
@@ -62,31 +64,22 @@ void ExpByEigenSystem(const INVINFO& InvInfo, double T, std::span<double> P, aut
   }
 }
 
-// Scaling and squaring (Moler and Van Loan 1978). The series is that of exp((Q + Mu I) H) for a
-// short step H. Its terms are all positive, so nothing cancels.
+// The branch is halved until it expects at most half an event, that piece's matrix is a Poisson
+// mixture of the powers, and squaring restores the length. No term is negative, so nothing cancels.
 void ExpBySquaring(INVINFO& InvInfo, double T, std::span<double> P) {
-  constexpr int NoOfTerms = 14;  // enough while Mu H is at most 1/2
-  auto& [Step, Result, Product] = InvInfo.ThreadMat[GetThreadNo()];
-  const auto AddToDiagonal = [](MATRIX& M, double Value) {
-    for (int State = 0; State < M.NoOfRows; State++) M[State][State] += Value;
-  };
-
-  const double Mu = LargestRate(InvInfo.A);
+  auto& [Result, Product] = InvInfo.ThreadMat[GetThreadNo()];
   int Exponent = 0;
-  if (std::isfinite(Mu * T)) std::frexp(Mu * T, &Exponent);
+  if (std::isfinite(InvInfo.Mu * T)) std::frexp(InvInfo.Mu * T, &Exponent);
   const int Squarings = std::max(0, Exponent + 1);
-  const double H = std::ldexp(T, -Squarings);
-  Step = InvInfo.A;
-  AddToDiagonal(Step, Mu);
+  const double Expected = std::ldexp(InvInfo.Mu * T, -Squarings);
 
-  SetIdentityMatrix(Result);
-  for (int Term = NoOfTerms; Term >= 1; Term--) {
-    MatrixMult(Step, Result, Product);
-    std::swap(Result, Product);
-    ScaleMatrix(Result, H / Term);
-    AddToDiagonal(Result, 1);
+  FillMatrix(Result, 0);
+  double Chance = std::exp(-Expected);
+  for (int Events = 0; const MATRIX& Power : InvInfo.EventPowers) {
+    for (size_t Entry = 0; Entry < P.size(); Entry++)
+      Result.Data[Entry] += Chance * Power.Data[Entry];
+    Chance *= Expected / ++Events;
   }
-  ScaleMatrix(Result, std::exp(-Mu * H));
   for (int Done = 0; Done < Squarings; Done++) {
     MatrixMult(Result, Result, Product);
     std::swap(Result, Product);
@@ -121,8 +114,21 @@ bool PreCalc(INVINFO& InvInfo) {
     PrintMatrix(InvVec.Inv, "inv vec", StdOut());
     throw Fatal("%s::%d Inver Err\n", "pmatrix", __LINE__);
   }
+  SetEventPowers(InvInfo);
   InvInfo.Defective = !RebuildsA(InvInfo);
   return true;
+}
+
+// Seen as events at the one rate Mu, most of which change nothing, the process has the transition
+// matrix I + Q / Mu per event (Jensen 1953).
+void SetEventPowers(INVINFO& InvInfo) {
+  InvInfo.Mu = LargestRate(InvInfo.A);
+  std::vector<MATRIX>& Powers = InvInfo.EventPowers;
+  SetIdentityMatrix(Powers[0]);
+  for (size_t Entry = 0; Entry < Powers[0].Data.size(); Entry++)
+    Powers[1].Data[Entry] = Powers[0].Data[Entry] + InvInfo.A.Data[Entry] / InvInfo.Mu;
+  for (size_t Events = 2; Events < Powers.size(); Events++)
+    MatrixMult(Powers[Events - 1], Powers[1], Powers[Events]);
 }
 
 double CreatFullPMatrix(INVINFO& InvInfo, double T, std::span<double> P) {

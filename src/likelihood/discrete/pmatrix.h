@@ -10,6 +10,9 @@ namespace cladovex {
 // Decomposes InvInfo.A. False when it has no real eigen system.
 bool PreCalc(INVINFO& InvInfo);
 
+// The part of PreCalc that needs no eigen system.
+void SetEventPowers(INVINFO& InvInfo);
+
 // P = exp(Q T), row by row. Returns how far the rows are from summing to 1, in squares, or a large
 // value when an entry is negative.
 double CreatFullPMatrix(INVINFO& InvInfo, double T, std::span<double> P);

@@ -63,7 +63,9 @@ void CreateLocDEPAMatrix(MATRIX& Q, std::span<const double> Rates) {
 }
 
 void LocPreCalc(INVINFO& InvInfo) {
-  if (!PreCalc(InvInfo)) InvInfo.Defective = true;
+  if (PreCalc(InvInfo)) return;
+  SetEventPowers(InvInfo);
+  InvInfo.Defective = true;
 }
 
 }  // namespace cladovex
