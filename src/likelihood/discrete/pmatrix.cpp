@@ -152,11 +152,12 @@ bool SetStdPMatrix(INVINFO& InvInfo, double T, std::span<double> P) {
   return CreatFullPMatrix(InvInfo, T, P) <= MaxError;
 }
 
-void SetAnalyticalPMatrix(int N, double Rate, double T, std::span<double> P) {
+bool SetAnalyticalPMatrix(int N, double Rate, double T, std::span<double> P) {
   const double Decay = std::exp(-T * (N * Rate));
   const double Share = 1.0 / N;
   std::ranges::fill(P, Share - Decay * Share);
   for (int State = 0; State < N; State++) P[State * N + State] = Share + Decay * ((N - 1.0) / N);
+  return Decay <= 1;
 }
 
 }  // namespace cladovex

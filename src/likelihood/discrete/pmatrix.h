@@ -20,7 +20,8 @@ double CreatFullPMatrix(INVINFO& InvInfo, double T, std::span<double> P);
 // As CreatFullPMatrix; false when the result is no transition matrix.
 bool SetStdPMatrix(INVINFO& InvInfo, double T, std::span<double> P);
 
-// The closed form for N states and one rate for every transition (Jukes and Cantor 1969).
-void SetAnalyticalPMatrix(int N, double Rate, double T, std::span<double> P);
+// The closed form for N states and one rate for every transition (Jukes and Cantor 1969). False
+// when a negative rate or length gives negative entries.
+bool SetAnalyticalPMatrix(int N, double Rate, double T, std::span<double> P);
 
 }  // namespace cladovex

@@ -69,10 +69,10 @@ class EVALUATION {
       for (int Cat = 0; Cat < Rates.GammaCats(); Cat++) {
         const double T = Length * Rates.GammaMults[Cat];
         const std::span<double> P = Set.Category[Cat][Node.ID];
-        if (Opt.AnalyticalP)
-          SetAnalyticalPMatrix(Set.NoOfStates, Rates.FullRates[0], T, P);
-        else if (!SetStdPMatrix(Work.InvInfo[Model], T, P))
-          return false;
+        const bool Valid = Opt.AnalyticalP
+                               ? SetAnalyticalPMatrix(Set.NoOfStates, Rates.FullRates[0], T, P)
+                               : SetStdPMatrix(Work.InvInfo[Model], T, P);
+        if (!Valid) return false;
       }
     return true;
   }
@@ -145,8 +145,6 @@ class EVALUATION {
 double CalcDiscreteLh(const OPTIONS& Opt, TREES& Trees, RATES& Rates) {
   PRUNING& Work = Trees.Pruning;
   SetDiscEstData(Opt, Trees, Rates);
-  // The closed form would turn a negative rate, fixed or stored, into negative probabilities.
-  if (Opt.AnalyticalP && Rates.FullRates[0] < 0) return Impossible;
   if (!Opt.AnalyticalP && !SetUpAMatrix(Opt, Rates, Work.InvInfo)) return Impossible;
   if (Opt.UseGamma && !SetUpGamma(Rates)) return Impossible;
 
