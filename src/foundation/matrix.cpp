@@ -40,6 +40,12 @@ double VectByVectMult(std::span<const double> A, std::span<const double> B) {
   return std::inner_product(A.begin(), A.end(), B.begin(), 0.0);
 }
 
+double BilinearForm(std::span<const double> A, const MATRIX& M, std::span<const double> B) {
+  std::vector<double> Weighted(B.size());
+  VectByMatrixMult(A, M, Weighted);
+  return VectByVectMult(Weighted, B);
+}
+
 void ScaleMatrix(MATRIX& M, double Factor) {
   for (double& Value : M.Data) Value *= Factor;
 }

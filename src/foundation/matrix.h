@@ -51,6 +51,9 @@ void VectByMatrixMult(std::span<const double> X, const MATRIX& M, std::span<doub
 
 double VectByVectMult(std::span<const double> A, std::span<const double> B);
 
+// A' M B. It allocates its intermediate vector.
+double BilinearForm(std::span<const double> A, const MATRIX& M, std::span<const double> B);
+
 void ScaleMatrix(MATRIX& M, double Factor);
 void FillMatrix(MATRIX& M, double Value);
 void SetIdentityMatrix(MATRIX& M);

@@ -1,37 +1,17 @@
 #include "inference/modelfile.h"
 
-#include <algorithm>
-#include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <string_view>
 #include <utility>
 
 #include "foundation/errors.h"
+#include "foundation/littleendian.h"
 #include "foundation/textfile.h"
 #include "likelihood/mapping.h"
 
 namespace cladovex {
 namespace {
-
-template <class VALUE>
-using BYTES = std::array<char, sizeof(VALUE)>;
-
-template <class VALUE>
-void WriteValue(OUTFILE& File, VALUE Value) {
-  auto Bytes = std::bit_cast<BYTES<VALUE>>(Value);
-  if constexpr (std::endian::native == std::endian::big) std::ranges::reverse(Bytes);
-  File.Write({Bytes.data(), Bytes.size()});
-}
-
-template <class VALUE>
-VALUE TakeValue(std::string_view& Rest) {
-  BYTES<VALUE> Bytes;
-  Rest.remove_prefix(Rest.copy(Bytes.data(), Bytes.size()));
-  if constexpr (std::endian::native == std::endian::big) std::ranges::reverse(Bytes);
-  return std::bit_cast<VALUE>(Bytes);
-}
 
 std::int32_t GetParamPerModel(const OPTIONS& Opt, const RATES& Rates) {
   std::int32_t Count = 0;

@@ -135,7 +135,7 @@ void SquashDep(TREES& Trees) {
     Taxa->DesDataChar = {JointStates(Taxa->RealData[0], Taxa->RealData[1])};
   }
   Trees.NoOfSites = 1;
-  Trees.NoOfStates = 4;
+  Trees.NoOfStates = NoJointStates;
   Trees.SymbolList = "0123";
 }
 

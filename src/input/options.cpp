@@ -13,7 +13,6 @@ namespace cladovex {
 namespace {
 
 constexpr std::array INDEPPRAMS = {"alpha1", "beta1", "alpha2", "beta2"};
-constexpr std::array DEPPRAMS = {"q12", "q13", "q21", "q24", "q31", "q34", "q42", "q43"};
 constexpr std::array SWITCHPRAMS = {"qDI", "qID"};
 
 constexpr RANGE PositivePriorRange = {0, 100};

@@ -13,7 +13,7 @@ std::string JointStates(char First, char Second) {
     return Symbol == UnknownState || Symbol == '0' + State;
   };
   std::string States;
-  for (int Joint = 0; Joint < 4; Joint++)
+  for (int Joint = 0; Joint < NoJointStates; Joint++)
     if (Allows(First, Joint / 2) && Allows(Second, Joint % 2))
       States += static_cast<char>('0' + Joint);
   return States;

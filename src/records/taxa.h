@@ -40,6 +40,8 @@ struct ESTVALUE {
   int Site = 0;  // or DependantSite; for a pair of binary traits, which of the two
 };
 
+inline constexpr int NoJointStates = 4;  // of a pair of binary traits
+
 // The joint states ("0" to "3" for 00, 01, 10, 11) that two traits allow, each "0", "1" or "-".
 std::string JointStates(char First, char Second);
 

@@ -1,6 +1,5 @@
 #include <gmock/gmock.h>
 #include <gsl/gsl_eigen.h>
-#include <gsl/gsl_linalg.h>
 
 #include <algorithm>
 #include <cmath>
@@ -39,19 +38,16 @@ MATRIX RateMatrix(int N, const auto& Rate) {
 }
 
 // How far V diag(exp(λ Time)) inverse(V) is from the exponential by scaling and squaring.
-double ExponentialError(MATRIX Q, double Time) {
+double ExponentialError(const MATRIX& Q, double Time) {
   const int N = Q.NoOfRows;
   EIGEN Eigen = Decompose(Q);
-  MATRIX Scaled = Eigen.Vectors, Exponential(N, N);
+  MATRIX Scaled = Eigen.Vectors;
   MATINVERTINFO Info(N);
   if (Eigen.Status != EIGEN_STATUS::Success || !Matrix_Invert(Eigen.Vectors, Info)) return HUGE_VAL;
   for (int Row = 0; Row < N; Row++)
     for (int K = 0; K < N; K++) Scaled[Row][K] *= std::exp(Eigen.Values[K] * Time);
 
-  ScaleMatrix(Q, Time);
-  gsl_matrix Exponent = GslView(Q), Expected = GslView(Exponential);
-  gsl_linalg_exponential_ss(&Exponent, &Expected, GSL_PREC_DOUBLE);
-  return LargestDifference(ProductOf(Scaled, Info.Inv).Data, Exponential.Data);
+  return LargestDifference(ProductOf(Scaled, Info.Inv).Data, Exponential(Q, Time).Data);
 }
 
 class EigenOfOrder : public testing::TestWithParam<int> {};

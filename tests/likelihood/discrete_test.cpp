@@ -1,5 +1,4 @@
 #include <gmock/gmock.h>
-#include <gsl/gsl_linalg.h>
 
 #include <cmath>
 #include <functional>
@@ -33,7 +32,7 @@ const std::map<std::string, double> RATE = {
     {"q42", 0.77},    {"q43", 0.93},   {"qDI", 2.3},     {"qID", 0.99},   {"q01", 0.9},
     {"q02", 0.4},     {"q10", 1.3},    {"q20", 0.5}};
 
-// Off-diagonal rates only: Exponential fills in the diagonal.
+// Off-diagonal rates only: Transitions fills in the diagonal.
 MATRIX MultiState() { return MatrixOf({{0, 0.9, 0.4}, {1.3, 0, 1.12}, {0.5, 0.36, 0}}); }
 MATRIX Independent() {
   return MatrixOf({{0, 2.31, 1.74, 0}, {1.71, 0, 0, 1.74}, {0.28, 0, 0, 2.31}, {0, 0.28, 1.71, 0}});
@@ -54,13 +53,9 @@ MATRIX Hidden(const MATRIX& First, const MATRIX& Second, double ToSecond, double
   return Q;
 }
 
-MATRIX Exponential(MATRIX Q, double T) {
+MATRIX Transitions(MATRIX Q, double T) {
   SetADiag(Q);
-  ScaleMatrix(Q, T);
-  MATRIX P = Q;
-  gsl_matrix In = GslView(Q), Out = GslView(P);
-  gsl_linalg_exponential_ss(&In, &Out, GSL_PREC_DOUBLE);
-  return P;
+  return Exponential(Q, T);
 }
 
 // The likelihood as a sum over every assignment of states to the three internal nodes.
@@ -79,7 +74,7 @@ struct BRUTEFORCE {
     };
     std::map<int, MATRIX> P;
     for (const NODE* Node : Tree.Branches())
-      P[Node->ID] = Exponential(BranchQ ? BranchQ(Node->ID) : Q,
+      P[Node->ID] = Transitions(BranchQ ? BranchQ(Node->ID) : Q,
                                 Multiplier * std::pow(Node->UserLength, Kappa));
 
     double Total = 0;
@@ -166,8 +161,8 @@ TEST(DiscreteLh, GammaAveragesTheCategoriesAtTheRootAndAtReportedNodes) {
     for (const double Multiplier : Multipliers) {
       const BRUTEFORCE Known = {Dependent(), PairTips, {}, "0123", 1.4, Multiplier};
       Mean += Known.Probability(Run.Trees.Tree[0], 4) / 4;
-      const MATRIX D = Exponential(Dependent(), Multiplier * std::pow(0.5, 1.4));
-      const MATRIX E = Exponential(Dependent(), Multiplier * std::pow(0.1, 1.4));
+      const MATRIX D = Transitions(Dependent(), Multiplier * std::pow(0.5, 1.4));
+      const MATRIX E = Transitions(Dependent(), Multiplier * std::pow(0.1, 1.4));
       for (int State = 0; State < 4; State++) Node[State] += D[State][1] * E[State][3];
     }
     Run.Rates.Gamma = Shape;
@@ -247,7 +242,7 @@ TEST(TransitionMatrix, IsRightForEveryPatternOfEqualAndZeroRates) {
     Defective += Info.Defective;
     for (const double Length : {1e-9, 1.5}) {
       ASSERT_TRUE(SetStdPMatrix(Info, Length, P)) << "pattern " << Pattern;
-      ASSERT_LT(LargestDifference(P, Exponential(Info.A, Length).Data), 1e-8)
+      ASSERT_LT(LargestDifference(P, Transitions(Info.A, Length).Data), 1e-8)
           << "pattern " << Pattern;
     }
   }

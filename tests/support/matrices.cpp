@@ -1,5 +1,7 @@
 #include "support/matrices.h"
 
+#include <gsl/gsl_linalg.h>
+
 #include <algorithm>
 #include <cmath>
 #include <random>
@@ -30,6 +32,14 @@ MATRIX TransposeOf(const MATRIX& M) {
   MATRIX Result(M.NoOfCols, M.NoOfRows);
   Transpose(M, Result);
   return Result;
+}
+
+MATRIX Exponential(MATRIX Q, double T) {
+  ScaleMatrix(Q, T);
+  MATRIX P = Q;
+  gsl_matrix Exponent = GslView(Q), Result = GslView(P);
+  gsl_linalg_exponential_ss(&Exponent, &Result, GSL_PREC_DOUBLE);
+  return P;
 }
 
 gsl_matrix GslView(MATRIX& M) {

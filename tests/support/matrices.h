@@ -18,6 +18,9 @@ MATRIX RandomMatrix(int Rows, int Cols, unsigned Seed);
 MATRIX ProductOf(const MATRIX& A, const MATRIX& B);
 MATRIX TransposeOf(const MATRIX& M);
 
+// exp(Q T), by GSL's scaling and squaring.
+MATRIX Exponential(MATRIX Q, double T);
+
 // M's own block, as GSL takes it.
 gsl_matrix GslView(MATRIX& M);
 

@@ -43,10 +43,6 @@ RESULTS::RESULTS(const std::string& Text, const std::string& First) {
   EXPECT_FALSE(Header.empty()) << "no line starts with " << First;
 }
 
-bool RESULTS::Has(const std::string& Column) const {
-  return std::ranges::count(Header, Column) > 0;
-}
-
 WORDS RESULTS::Texts(const std::string& Column) const {
   const size_t Position = std::ranges::find(Header, Column) - Header.begin();
   WORDS Cells;

@@ -28,7 +28,6 @@ struct RESULTS {
   WORDS Texts(const std::string& Column) const;
   std::vector<double> Values(const std::string& Column) const;
   double Mean(const std::string& Column) const;
-  bool Has(const std::string& Column) const;
 
   WORDS Header;
   std::vector<WORDS> Lines;

@@ -8,8 +8,8 @@
 namespace cladovex {
 
 struct AUTOGAMMA {
-  MATRIX
-  Transitions;  // the probability that a site of the row's category is followed by the column's
+  // The probability that a site of the row's category is followed by one of the column's.
+  MATRIX Transitions;
   std::vector<double> Freqs;
   std::vector<double> Rates;
   double RateCorrelation = 1;  // between the rates of neighbouring sites

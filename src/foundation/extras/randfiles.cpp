@@ -1,30 +1,21 @@
 #include "foundation/extras/randfiles.h"
 
-#include <array>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "foundation/errors.h"
+#include "foundation/littleendian.h"
 #include "foundation/textfile.h"
 
 namespace cladovex {
 namespace {
 
-constexpr size_t WordBytes = 4;
-
 enum FIELD { SizeField, SeedField, PIDField, PosField, NoOfFields };
 
-void WriteWord(OUTFILE& File, std::uint32_t Word) {
-  std::array<char, WordBytes> Bytes;
-  for (size_t I = 0; I < WordBytes; I++) Bytes[I] = static_cast<char>(Word >> (8 * I));
-  File.Write({Bytes.data(), Bytes.size()});
-}
-
-std::vector<std::uint32_t> WholeWords(const std::string& Bytes) {
-  std::vector<std::uint32_t> Words(Bytes.size() / WordBytes);
-  for (size_t I = 0; I < Words.size() * WordBytes; I++)
-    Words[I / WordBytes] |= std::uint32_t{static_cast<unsigned char>(Bytes[I])}
-                            << (I % WordBytes * 8);
+std::vector<std::uint32_t> WholeWords(std::string_view Bytes) {
+  std::vector<std::uint32_t> Words(Bytes.size() / sizeof(std::uint32_t));
+  for (std::uint32_t& Word : Words) Word = TakeValue<std::uint32_t>(Bytes);
   return Words;
 }
 
@@ -35,11 +26,11 @@ void SaveStates(const RANDSTATES& RS, const std::string& FileName) {
   if (!File)
     throw Fatal("Could not open file %s to write to. %s::%d\n", FileName.c_str(), "RandLib",
                 __LINE__);
-  WriteWord(*File, RS.Size());
-  WriteWord(*File, RS.Seed);
-  WriteWord(*File, RS.PID);
-  WriteWord(*File, RS.Pos);
-  for (const std::uint32_t Word : RS.State) WriteWord(*File, Word);
+  WriteValue<std::uint32_t>(*File, RS.Size());
+  WriteValue<std::uint32_t>(*File, RS.Seed);
+  WriteValue<std::uint32_t>(*File, RS.PID);
+  WriteValue<std::uint32_t>(*File, RS.Pos);
+  for (const std::uint32_t Word : RS.State) WriteValue<std::uint32_t>(*File, Word);
   File->Close();
 }
 
@@ -70,7 +61,7 @@ void DumpStates(OUTFILE& Out, const RANDSTATES& RS) {
 void SaveDieHardTest(RANDSTATES& RS, const std::string& FileName, int Count) {
   std::optional<OUTFILE> File = OUTFILE::TryOpen(FileName);
   if (!File) throw Fatal("Could not open file %s for writting.\n", FileName.c_str());
-  for (int I = 0; I < Count; I++) WriteWord(*File, RandUSLong(RS));
+  for (int I = 0; I < Count; I++) WriteValue<std::uint32_t>(*File, RandUSLong(RS));
   File->Close();
 }
 

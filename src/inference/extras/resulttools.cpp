@@ -21,7 +21,6 @@ double FindCorrelation(std::span<const double> X, std::span<const double> Y) {
 
 void PrintNodeRecDep(OUTFILE& Out, const OPTIONS& Opt, std::span<const double> Partial,
                      double Total) {
-  constexpr int NoJointStates = 4;
   for (int State = 0; State < NoJointStates; State++) {
     const double Twin = Opt.UseCovarion ? Partial[State + NoJointStates] : 0;
     Out.Print("%f\t", (Partial[State] + Twin) / Total);

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "input/commands/arguments.h"
+#include "records/extras/taxatools.h"
 #include "records/options.h"
 
 namespace cladovex {
@@ -13,8 +14,7 @@ int GetTaxaNoFormName(const TREES& Trees, const std::string& Name) {
 }
 
 int GetVarDataTaxaPos(const TREES& Trees, const std::string& Name) {
-  const TAXA* Taxa = GetTaxaFromName(Trees, Name);
-  return Taxa ? Taxa->Index : Unset;
+  return GetTaxaPos(Trees, Name);
 }
 
 std::optional<int> SetPrecision(const std::string& Word) {
@@ -25,8 +25,7 @@ std::optional<int> SetPrecision(const std::string& Word) {
 }
 
 void PrintUnderNode(const TREE& Tree, const NODE& Node) {
-  for (const NODE* Below : Tree.SubTree(Node))
-    if (Below->Tip()) std::printf("%s\t", Below->Taxa->Name.c_str());
+  for (const NODE* Tip : Tree.TipsBelow(Node)) std::printf("%s\t", Tip->Taxa->Name.c_str());
 }
 
 }  // namespace cladovex

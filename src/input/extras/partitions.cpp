@@ -6,13 +6,12 @@
 #include <map>
 
 #include "input/extras/rawtrees.h"
-#include "records/extras/taxasets.h"
 
 namespace cladovex {
 
 PARTITION GetPartition(const TREE& Tree, const NODE& Node) {
   PARTITION Partition;
-  for (const NODE* Tip : GetTips(Tree, Node)) Partition.Taxa.push_back(Tip->Taxa->No);
+  for (const NODE* Tip : Tree.TipsBelow(Node)) Partition.Taxa.push_back(Tip->Taxa->No);
   std::ranges::sort(Partition.Taxa);
   return Partition;
 }

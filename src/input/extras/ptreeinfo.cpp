@@ -14,7 +14,7 @@ constexpr std::array BIRDCLADESIZES = {3810, 1146, 980, 816};
 }  // namespace
 
 void RecPrintNodeBelow(const TREE& Tree, const NODE& Node) {
-  for (const NODE* Tip : GetTips(Tree, Node)) std::printf("%s,", Tip->Taxa->Name.c_str());
+  for (const NODE* Tip : Tree.TipsBelow(Node)) std::printf("%s,", Tip->Taxa->Name.c_str());
 }
 
 void PrintPNodes(const TREE& Tree) {

@@ -36,7 +36,7 @@ void MClockSetBL(const TREE& Tree, const NODE& Top) {
 
 void MakeUltrametric(TREE& Tree, double Height) {
   for (const NODE* Child : Tree.Root->NodeList) MClockSetBL(Tree, *Child);
-  const double Factor = Height / GetPathLength(**std::ranges::find_if(Tree.NodeList, &NODE::Tip));
+  const double Factor = Height / GetPathLength(*Tree.Tips.front());
   for (NODE* Node : Tree.NodeList)
     if (Node->Length != Unset) Node->Length *= Factor;
 }

@@ -22,21 +22,17 @@ REGRESSIONFIT FindRSquared(const OPTIONS& Opt, TREES& Trees, RATES& Rates) {
     for (double& Value : *Values) Value -= Mean;
   }
 
-  const auto Product = [&](const std::vector<double>& A, const std::vector<double>& B) {
-    std::vector<double> Weighted(A.size());
-    VectByMatrixMult(A, V.InvV.Inv, Weighted);
-    return VectByVectMult(Weighted, B);
-  };
-  const double SST = Product(Observed, Observed);
-  const double Shared = Product(Predicted, Observed);
+  const MATRIX& InvV = V.InvV.Inv;
+  const double SST = BilinearForm(Observed, InvV, Observed);
+  const double Shared = BilinearForm(Predicted, InvV, Observed);
   // A prediction without slopes explains nothing; the formula would divide rounding errors.
   // Those of a perfect one must not take SSE below 0.
   const double RSquared =
-      Flat ? 0 : std::min(Shared * Shared / (Product(Predicted, Predicted) * SST), 1.0);
+      Flat ? 0 : std::min(Shared * Shared / (BilinearForm(Predicted, InvV, Predicted) * SST), 1.0);
   return {.RSquared = RSquared,
           .SSE = (1 - RSquared) * SST,
           .SST = SST,
-          .ErrorRatio = (SST - Product(Residual, Residual)) / SST};
+          .ErrorRatio = (SST - BilinearForm(Residual, InvV, Residual)) / SST};
 }
 
 std::vector<double> FindRegVar(const OPTIONS& Opt, TREES& Trees, RATES& Rates) {

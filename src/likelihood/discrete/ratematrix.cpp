@@ -8,7 +8,6 @@
 namespace cladovex {
 namespace {
 
-constexpr int NoPairStates = 4;
 constexpr int NoInDepRates = 4;
 
 struct TRANSITION {
@@ -43,7 +42,7 @@ void SetUpCoVarMatrix(MATRIX& Q, double ToSecond, double ToFirst) {
 
 void CreateDepCVAMatrix(MATRIX& Q, std::span<const double> Rates) {
   CreateInDEPAMatrix(Q, Rates);
-  CreateDEPAMatrix(Q, Rates.subspan(NoInDepRates), NoPairStates);
+  CreateDEPAMatrix(Q, Rates.subspan(NoInDepRates), NoJointStates);
   const double qDI = Rates[Rates.size() - 2], qID = Rates.back();
   SetUpCoVarMatrix(Q, qID, qDI);
 }

@@ -7,12 +7,12 @@
 
 #include "foundation/errors.h"
 #include "foundation/genlib.h"
+#include "input/options.h"
 #include "likelihood/discrete/ratematrix.h"
 
 namespace cladovex {
 namespace {
 
-constexpr std::array RATENAMES = {"q12", "q13", "q21", "q24", "q31", "q34", "q42", "q43"};
 constexpr std::array STATENAMES = {"P(0,0)", "P(0,1)", "P(1,0)", "P(1,1)"};
 
 double AskNumber(std::istream& In, const char* Name) {
@@ -49,10 +49,10 @@ void PMatrixTest(std::istream& In) {
 }
 
 std::vector<double> GetRates(std::istream& In) {
-  std::vector<double> Rates(RATENAMES.size(), Unset);
+  std::vector<double> Rates(DEPPRAMS.size(), Unset);
   for (size_t No = 0; No < Rates.size(); No++)
-    while (Rates[No] < 0) Rates[No] = AskNumber(In, RATENAMES[No]);
-  for (size_t No = 0; No < Rates.size(); No++) std::printf("%s\t%f\n", RATENAMES[No], Rates[No]);
+    while (Rates[No] < 0) Rates[No] = AskNumber(In, DEPPRAMS[No]);
+  for (size_t No = 0; No < Rates.size(); No++) std::printf("%s\t%f\n", DEPPRAMS[No], Rates[No]);
   return Rates;
 }
 

@@ -57,9 +57,7 @@ void GetConStdMLAlpha(const CONTRAST& Contrast, const TREE& Tree, CONTRASTRATES&
 }
 
 double CaclAllSiteLhContMult(std::span<const double> X, const MATRIX& M) {
-  std::vector<double> Product(X.size());
-  MatrixByVectMult(M, X, Product);
-  return VectByVectMult(X, Product);
+  return BilinearForm(X, M, X);
 }
 
 double NewCalcSig(const CONTRAST& Contrast, const TREE& Tree, double X) {

@@ -12,8 +12,6 @@
 namespace cladovex {
 namespace {
 
-constexpr int NoJointStates = 4;
-
 std::vector<double> TipRow(const SITE& Site, const NODE& Tip) {
   std::vector<double> Row(Site.NoOfStates);
   for (const int State : Site.TipStates[Tip.Taxa->Index]) Row[State] = 1;

@@ -58,9 +58,7 @@ std::vector<double> RegCalcZAlpha(const TREES& Trees, const RATES& Rates) {
 
 double FindMLVarMatic(const INVERSEV& V, std::span<const double> First,
                       std::span<const double> Second) {
-  std::vector<double> Weighted(First.size());
-  VectByMatrixMult(First, V.InvV.Inv, Weighted);
-  return VectByVectMult(Weighted, Second) / V.InvV.Inv.NoOfRows;
+  return BilinearForm(First, V.InvV.Inv, Second) / V.InvV.Inv.NoOfRows;
 }
 
 void PrintMathmatCode() {

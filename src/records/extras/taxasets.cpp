@@ -5,15 +5,9 @@
 
 namespace cladovex {
 
-std::vector<const NODE*> GetTips(const TREE& Tree, const NODE& Node) {
-  std::vector<const NODE*> Tips;
-  std::ranges::copy_if(Tree.SubTree(Node), std::back_inserter(Tips), &NODE::Tip);
-  return Tips;
-}
-
 PART GetNodePart(const TREE& Tree, const NODE& Node) {
   std::vector<const TAXA*> Taxa;
-  for (const NODE* Tip : GetTips(Tree, Node)) Taxa.push_back(Tip->Taxa);
+  for (const NODE* Tip : Tree.TipsBelow(Node)) Taxa.push_back(Tip->Taxa);
   return CreatPart(Taxa);
 }
 

@@ -7,8 +7,6 @@
 
 namespace cladovex {
 
-// The tips at and below the node, left to right.
-std::vector<const NODE*> GetTips(const TREE& Tree, const NODE& Node);
 PART GetNodePart(const TREE& Tree, const NODE& Node);
 
 bool TaxaInPart(int Index, const PART& Part);

@@ -6,7 +6,6 @@
 #include <cstdio>
 
 #include "foundation/errors.h"
-#include "records/extras/taxasets.h"
 #include "records/walks.h"
 
 namespace cladovex {
@@ -62,7 +61,7 @@ void NormaliseTrees(double Factor, TREES& Trees) {
 }
 
 void PrintTaxaNames(const TREE& Tree, const NODE& Node) {
-  for (const NODE* Tip : GetTips(Tree, Node))
+  for (const NODE* Tip : Tree.TipsBelow(Node))
     std::printf("%s\t%f\n", Tip->Taxa->Name.c_str(), Tip->Length);
 }
 
@@ -76,7 +75,7 @@ void ListOddKTTaxa(const TREES& Trees) {
 void TestTreeLoad(const TREES& Trees) {
   for (const auto& Taxa : Trees.Taxa) std::printf("%d\t%s\n", Taxa->No, Taxa->Name.c_str());
   // A tip's label is its taxon's number, so the first two columns agree.
-  for (const NODE* Tip : GetTips(Trees.Tree[0], *Trees.Tree[0].Root))
+  for (const NODE* Tip : Trees.Tree[0].Tips)
     std::printf("%d\t%d\t%s\n", Tip->Taxa->No, Tip->Taxa->No, Tip->Taxa->Name.c_str());
   throw Finished();
 }

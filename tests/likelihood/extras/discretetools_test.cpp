@@ -1,7 +1,6 @@
 #include "likelihood/extras/discretetools.h"
 
 #include <gmock/gmock.h>
-#include <gsl/gsl_linalg.h>
 
 #include <algorithm>
 #include <cmath>
@@ -23,14 +22,6 @@ using testing::EndsWith;
 using testing::HasSubstr;
 
 const SAMPLE Four = {{"((2:1,1:2):0.5,(3:0.25,4:1):1.5)"}, "A 0 2\nB 1 -\nC 02 1\nD 2 0\n"};
-
-MATRIX Exponential(MATRIX Q, double T) {
-  ScaleMatrix(Q, T);
-  MATRIX P = Q;
-  gsl_matrix Exponent = GslView(Q), Result = GslView(P);
-  gsl_linalg_exponential_ss(&Exponent, &Result, GSL_PREC_DOUBLE);
-  return P;
-}
 
 TEST(AddLog, AddsTermsThatNoDoubleCouldHold) {
   EXPECT_NEAR(AddLog(std::log(2), std::log(3)), std::log(5), 1e-15);
