@@ -303,7 +303,7 @@ TEST(TransitionMatrix, KeepsTheRelativePrecisionOfEveryEntry) {
   constexpr double MaxRelativeError = 1e-9;
   constexpr double Underflow = 1e-290;  // below this a double loses precision anyway
   constexpr auto Rates = std::to_array({1e-16, 1e-9, 1e-4, 0.03, 0.5, 1.0, 2.7, 40.0, 1000.0});
-  constexpr auto Lengths = std::to_array({1e-9, 1e-6, 1e-3, 0.1, 1.0, 10.0, 100.0});
+  constexpr auto Lengths = std::to_array({0.0, 1e-9, 1e-6, 1e-3, 0.1, 1.0, 10.0, 100.0});
   std::mt19937 Engine(12);
   std::uniform_int_distribution<size_t> Pick(0, Rates.size() - 1);
   for (int N = 2; N <= 10; N++)
