@@ -218,7 +218,7 @@ TEST(Priors, AFaultyPriorLeavesTheOldOne) {
              "Gamma shape parmiter must be grater than 0.050000 and less than 10000.000000\n"}});
 }
 
-TEST(Priors, ReversibleJumpKeepsOnlyRangesThatFitItsDistribution) {
+TEST(Priors, ReversibleJumpKeepsTheRangesWhileThereAreEnough) {
   CONFIGURED Run(MODEL_MULTISTATE, ANALYSIS_MCMC);
   const PRIOR& Prior = Run.Opt.RJPrior;
   Run.Type("rjhp uniform 0 10 20 100");
@@ -228,9 +228,14 @@ TEST(Priors, ReversibleJumpKeepsOnlyRangesThatFitItsDistribution) {
   EXPECT_TRUE(Run.Opt.UseRJMCMC && Prior.UseHP && Prior.Dist == DIST_GAMMA);
   EXPECT_THAT(Prior.DistVals, ElementsAre(10, 30));
 
+  // One value needs only the first range.
   Run.Type("rj; rj exp 50");
+  EXPECT_TRUE(Prior.UseHP && Prior.Dist == DIST_EXP);
+  EXPECT_EQ(Prior.DistVals[0], 10);
+
+  Run.Type("rj; rj gamma 50 30");
   EXPECT_FALSE(Prior.UseHP);
-  EXPECT_EQ(Prior.DistVals[0], 50);
+  EXPECT_THAT(Prior.DistVals, ElementsAre(50, 30));
 }
 
 TEST(Stones, AFaultyCommandKeepsTheStonesAndNoWordsDropThem) {
