@@ -76,10 +76,12 @@ struct PRUNING {
   TEAM Team;
   bool ShareSites = true;
   std::vector<std::vector<QUAD>> QuadPartial;  // a row of conditional likelihoods per NODE::ID
+  std::vector<std::vector<int>> Scales;        // beside each, the powers of two taken out per row
 
   // The rows of the root and then of each node of interest, per site, averaged over the gamma
   // categories.
   std::vector<QUAD> Reported;
+  std::vector<int> ReportedScales;  // one per reported row, as in Scales
   std::vector<double> SiteLh;
 };
 

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "foundation/errors.h"
+#include "foundation/format.h"
 #include "input/configured.h"
 #include "records/walks.h"
 
@@ -343,6 +344,20 @@ TEST(FileCommands, TheLogFileIsTriedAtOnce) {
             "Could not open file no/folder for writting\n");
   EXPECT_EQ(Run.Opt.LogFN, "Out.txt");
   EXPECT_EQ(ReadText("Out.txt"), "");
+}
+
+TEST(FileCommands, NoOutputGoesToTheTreeOrDataFile) {
+  const SCRATCH Scratch;
+  CONFIGURED Run(MODEL_MULTISTATE, ANALYSIS_ML);
+  WriteText("t.trees", "trees");
+  WriteText("d.txt", "data");
+  const std::string Refused = "Could not open file %s for writting, as it holds the %s\n";
+  ExpectRefused(Run, {{"logfile d.txt", Format(Refused.c_str(), "d.txt", "data")},
+                      {"logfile ./t.trees", Format(Refused.c_str(), "./t.trees", "trees")},
+                      {"savetrees d.txt", Format(Refused.c_str(), "d.txt", "data")}});
+  EXPECT_EQ(ReadText("t.trees"), "trees");
+  EXPECT_EQ(ReadText("d.txt"), "data");
+  EXPECT_TRUE(Run.Opt.SaveTrees.empty());
 }
 
 }  // namespace

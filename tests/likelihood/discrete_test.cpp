@@ -14,7 +14,9 @@
 #include "likelihood/discrete/pruning.h"
 #include "likelihood/discrete/ratematrix.h"
 #include "support/analysis.h"
+#include "support/fixtures.h"
 #include "support/matrices.h"
+#include "support/simulate.h"
 
 namespace cladovex {
 namespace {
@@ -265,6 +267,48 @@ TEST(TransitionMatrix, IsRightForEveryPatternOfEqualAndZeroRates) {
     }
   }
   EXPECT_GT(Defective, 100);
+}
+
+// 30,000 tips on one polytomy, half in state 0 and half in 1, under two symmetric rates of 1: each
+// gamma category c gives 2 (P00 P01)^15000, far below the 128-bit range, and the categories lie
+// thousands of binary orders apart.
+TEST(DiscreteLh, ScalesRowsThatWouldUnderflow) {
+  constexpr int Half = 15000;
+  std::string Tree = "(", Data;
+  for (int No = 1; No <= 2 * Half; No++) {
+    Tree += Format("%d:1%c", No, No < 2 * Half ? ',' : ')');
+    Data += Format("%s %d\n", TaxonName(No).c_str(), No > Half);
+  }
+  const SAMPLE Star = {{Tree}, Data};
+  for (const int Cats : {1, 4}) {
+    PREPARED Run(MODEL_MULTISTATE, ANALYSIS_ML, Star,
+                 Cats == 1 ? "restrictall 1" : "restrictall 1; gamma 4 0.5");
+    std::vector<double> Freqs(Cats), Multipliers(Cats, 1.0);
+    if (Cats > 1) DiscreteGamma(Freqs, Multipliers, 0.5, 0.5);
+    std::vector<double> LnCat;
+    for (const double Multiplier : Multipliers) {
+      const double Decay = std::exp(-2 * Multiplier);
+      LnCat.push_back(std::log(2.0) + Half * std::log((1 + Decay) / 2 * (1 - Decay) / 2));
+    }
+    const double Top = *std::ranges::max_element(LnCat);
+    double Sum = 0;
+    for (const double Ln : LnCat) Sum += std::exp(Ln - Top);
+    EXPECT_NEAR(Run.Lh(), Top + std::log(Sum / Cats), 1e-9 * -Top) << Cats << " categories";
+  }
+}
+
+// Whole sites per thread, and threads that share the nodes of one site, on a tree that needs
+// scaling.
+TEST(DiscreteLh, ScaledRowsAreTheSameOnAnyNumberOfThreads) {
+  const SAMPLE Sample = RandomSample(6000, 9, "0123456789");
+  const std::string Commands = "pis uni; restrictall 0.8";
+  const double Alone = PREPARED(MODEL_MULTISTATE, ANALYSIS_ML, Sample, "cores 1; " + Commands).Lh();
+  EXPECT_LT(Alone, 9 * -11400.0);
+  for (const int Cores : {3, 16}) {
+    PREPARED Run(MODEL_MULTISTATE, ANALYSIS_ML, Sample, Format("cores %d; ", Cores) + Commands);
+    Run.Lh();  // a team's first evaluation runs alone
+    EXPECT_EQ(Run.Lh(), Alone) << Cores << " cores";
+  }
 }
 
 // exp(Q T) in 128-bit arithmetic: the Taylor series of Q T / 2^S, whose rows sum to at most 1/2 in
