@@ -222,13 +222,13 @@ TEST(Regression, StatisticsUseTheCurrentEstimates) {
             1e-12);
 
   // At the estimates, what is not explained is the residual variance.
-  const REGRESSIONFIT Fit = FindRSquared(Known.Opt, Known.Trees, Known.Rates);
+  const REGRESSIONFIT Fit = FindRSquared(Known.Trees, Known.Rates);
   EXPECT_NEAR(Fit.SSE, 4 * Known.Rates.Sigma[0][0], 1e-12);
   EXPECT_NEAR(Fit.ErrorRatio, Fit.RSquared, 1e-12);
 
   PREPARED Flat(MODEL_CON_REGRESSION, ANALYSIS_ML, Four, "testcorrel");
   Flat.Lh();
-  EXPECT_EQ(FindRSquared(Flat.Opt, Flat.Trees, Flat.Rates).RSquared, 0);
+  EXPECT_EQ(FindRSquared(Flat.Trees, Flat.Rates).RSquared, 0);
 }
 
 TEST(Regression, ANodeOfInterestHasNoObservedValueAtAll) {
