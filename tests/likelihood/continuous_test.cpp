@@ -227,6 +227,18 @@ TEST(LeastSquares, KeepsTheSlopesWhereOUMakesSomeVariancesTiny) {
               std::array{1.25662445433, -2.12246526894, -0.527377387596}, "coefficients", 1e-9);
 }
 
+TEST(LeastSquares, FitsAConstantExactlyAndSoFindsItImpossible) {
+  const SAMPLE Random = RandomSample(20, 2, "");
+  SAMPLE Constant = {Random.TreeStrings, ""};
+  for (const std::string& Line : MakeArgvChar(Random.Data, '\n')) {
+    const WORDS Words = MakeArgv(Line);
+    Constant.Data += Words[0] + " 2.7 " + Words[2] + "\n";
+  }
+  for (const MODEL Model : {MODEL_CON_DIRECTIONAL, MODEL_CON_REGRESSION})
+    EXPECT_EQ(PREPARED(Model, ANALYSIS_ML, Constant).Lh(), Impossible)
+        << MODELNAMES[static_cast<int>(Model)];
+}
+
 TEST(LeastSquares, IsTheNormalDensityAtTheChainsValues) {
   PREPARED Trend(MODEL_CON_DIRECTIONAL, ANALYSIS_MCMC, Four, "testcorrel");
   Trend.Rates.Rates = {0.3, 2, -0.4, 0.1};
