@@ -180,7 +180,8 @@ double CreatFullPMatrix(INVINFO& InvInfo, double T, std::span<double> P) {
 
 bool SetStdPMatrix(INVINFO& InvInfo, double T, std::span<double> P) {
   constexpr double MaxError = 0.001;
-  return CreatFullPMatrix(InvInfo, T, P) <= MaxError;
+  // The models without a floor for short branches take a negative length as it is.
+  return T >= 0 && CreatFullPMatrix(InvInfo, T, P) <= MaxError;
 }
 
 bool SetAnalyticalPMatrix(int N, double Rate, double T, std::span<double> P) {
