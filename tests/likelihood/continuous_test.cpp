@@ -257,6 +257,25 @@ TEST(LeastSquares, IsTheNormalDensityAtTheChainsValues) {
   EXPECT_NEAR(LineLh, NormalDensity(Less(First, -1, 0.6), Line.Rates.Sigma[0][0], V), 1e-12);
 }
 
+TEST(LeastSquares, ANodeOfInterestIsOneMoreTipOfTheTree) {
+  PREPARED Chain(MODEL_CON_RANDWALK, ANALYSIS_MCMC, {Four.TreeStrings, "A 1\nB 2.5\nC -1\nD 0.2\n"},
+                 "addmrca N C D");
+  Chain.Rates.EstData = {0.7};
+  Chain.Rates.Rates = {0.4};
+  const double Lh = Chain.Lh();
+  // The node's tip hangs 1e-7 below the ancestor of C and D, at depth 1.5.
+  const double Tip = 1.5 + 1e-7;
+  const MATRIX V = MatrixOf({{1.5, 0.5, 0, 0, 0},
+                             {0.5, 2.5, 0, 0, 0},
+                             {0, 0, 1.75, 1.5, 1.5},
+                             {0, 0, 1.5, 2.5, 1.5},
+                             {0, 0, 1.5, 1.5, Tip}});
+  EXPECT_NEAR(Lh,
+              NormalDensity(Less({1, 2.5, -1, 0.2, 0.7}, 0.4, 0, std::vector<double>(5)),
+                            Chain.Rates.Sigma[0][0], V),
+              1e-9);
+}
+
 TEST(LeastSquares, TheClosedFormEstimatesAreTheMaximum) {
   const SAMPLE Sample = RandomSample(12, 3, "");
   for (const MODEL Model : {MODEL_CON_RANDWALK, MODEL_CON_DIRECTIONAL, MODEL_CON_REGRESSION})
