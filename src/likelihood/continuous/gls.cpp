@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "foundation/errors.h"
+#include "foundation/linalg.h"
 #include "foundation/mathlib.h"
 #include "likelihood/continuous/ckappa.h"
 #include "likelihood/continuous/continuous.h"
@@ -32,12 +34,17 @@ void CalcZ(const OPTIONS& Opt, TREES& Trees) {
           Opt.Model == MODEL_CON_REGRESSION ? Taxa->Dependant : Taxa->ConData[Trait];
 }
 
-// The coefficients (X' V^-1 X)^-1 X' V^-1 Y, as an intercept and slopes.
+// The coefficients (X' V^-1 X)^-1 X' V^-1 Y, as an intercept and slopes. With an intercept they
+// are fitted to Y less its first value, which the intercept then takes back: a constant Y is then
+// fitted exactly, and its rate is 0 rather than a rounding error with a huge likelihood.
 void FitDesign(const OPTIONS& Opt, TEMPCONVARS& Temp, std::span<const double> Y, double& Alpha,
                std::span<double> Beta) {
-  MatrixByVectMult(Temp.XTV, Y, Temp.XVY);
+  const double Shift = Opt.AlphaZero ? 0 : Y.front();
+  std::vector<double> Shifted(Y.begin(), Y.end());
+  for (double& Value : Shifted) Value -= Shift;
+  MatrixByVectMult(Temp.XTV, Shifted, Temp.XVY);
   MatrixByVectMult(Temp.InvXVX.Inv, Temp.XVY, Temp.Coefficients);
-  Alpha = Opt.AlphaZero ? 0 : Temp.Coefficients.front();
+  Alpha = Opt.AlphaZero ? 0 : Temp.Coefficients.front() + Shift;
   std::ranges::copy(std::span(Temp.Coefficients).last(Beta.size()), Beta.begin());
 }
 
@@ -68,7 +75,7 @@ bool MLFindAlphaBeta(const OPTIONS& Opt, TREES& Trees, const INVERSEV& V, RATES&
 void FindMLRagVals(const OPTIONS& Opt, TREES& Trees, const INVERSEV& V, RATES& Rates) {
   TEMPCONVARS& Temp = Trees.TempConVars;
   SetDesign(Opt, Trees, V);
-  if (!Matrix_Invert(Temp.XVX, Temp.InvXVX))
+  if (!InvertPositiveDefinite(Temp.XVX, Temp.InvXVX))
     throw Fatal("Error inverting sigma matrix, matrix is singular\n");
   if (Opt.TestCorrel) {
     FitDesign(Opt, Temp, Temp.Z[0], Rates.Alpha[0], Rates.Beta);
@@ -111,14 +118,6 @@ void CalcSigma(const OPTIONS& Opt, TEMPCONVARS& Temp, const INVERSEV& V, MATRIX&
           J == K || Opt.TestCorrel ? VectByVectMult(Temp.ZV[J], Temp.Z[K]) / Temp.Z.NoOfCols : 0;
 }
 
-// With a V that is all but singular, rounding can give a rate below 0, which the logarithm of the
-// absolute determinant would hide.
-bool HasPositiveRates(const MATRIX& Sigma) {
-  for (int Trait = 0; Trait < Sigma.NoOfRows; Trait++)
-    if (!(Sigma[Trait][Trait] > 0)) return false;
-  return true;
-}
-
 }  // namespace
 
 double LHRandWalk(const OPTIONS& Opt, TREES& Trees, RATES& Rates) {
@@ -131,9 +130,11 @@ double LHRandWalk(const OPTIONS& Opt, TREES& Trees, RATES& Rates) {
   if (Rates.Analysis == ANALYSIS_ML && !EstimateMeans(Opt, Trees, V, Rates)) return Impossible;
   CalcZAlpha(Opt, Trees, V, Rates);
   CalcSigma(Opt, Temp, V, Rates.Sigma);
+  // Traits that are copies or combinations of others, or more than the taxa can tell apart, give
+  // a singular Sigma and an unbounded likelihood. Rounding can also take a rate of an all but
+  // singular V below 0.
   Temp.TempSigma = Rates.Sigma;
-  if (!HasPositiveRates(Rates.Sigma) || !Matrix_Invert(Temp.TempSigma, Temp.InvSigma))
-    return Impossible;
+  if (!InvertPositiveDefinite(Temp.TempSigma, Temp.InvSigma)) return Impossible;
 
   // The quadratic form Z' (Sigma (x) V)^-1 Z is the trace of Sigma^-1 (Z V^-1 Z'), whose second
   // factor is n Sigma wherever the first is not 0.
