@@ -22,6 +22,25 @@ void CheckNoOfRates(const OPTIONS& Opt) {
         NoOfRates);
 }
 
+// Where a chain of ties from Rate ends: a free or fixed rate.
+int TiedTo(const OPTIONS& Opt, int Rate) {
+  while (Opt.ResTypes[Rate] == RES_RATE) Rate = Opt.ResNo[Rate];
+  return Rate;
+}
+
+// The closed form of one shared rate reads only the first rate, so every other must equal it.
+bool SharesTheFirstRate(const OPTIONS& Opt) {
+  if (Opt.UseContinuousData()) return true;
+  const int First = TiedTo(Opt, 0);
+  const auto Fixed = [&](int Rate) { return Opt.ResTypes[Rate] == RES_CONST; };
+  for (int Rate = 0; Rate < Opt.NoOfRates(); Rate++) {
+    const int End = TiedTo(Opt, Rate);
+    if (End != First && !(Fixed(End) && Fixed(First) && Opt.ResConst[End] == Opt.ResConst[First]))
+      return false;
+  }
+  return true;
+}
+
 void CheckCombinations(const OPTIONS& Opt) {
   struct CONFLICT {
     bool Arises;
@@ -37,6 +56,8 @@ void CheckCombinations(const OPTIONS& Opt) {
       {Opt.UseCovarion && Opt.NOSPerSite, "covarion", "fitnospersite"},
       {Opt.UseCovarion && Opt.AnalyticalP, "covarion", "preset m1p"},
       {Opt.NOSPerSite && IsPairModel(Opt.Model), "fitnospersite", Model},
+      {Opt.AnalyticalP && !SharesTheFirstRate(Opt), Opt.NOSPerSite ? "fitnospersite" : "preset m1p",
+       "rates that differ from the first"},
       {Opt.UseRJMCMC && Opt.UseRModel, "revjump", "rmodel"},
       {Opt.UseVarData && Opt.ModelType() != MODEL_TYPE_CONTINUOUS, "vardata", Model},
       {Opt.UseVarData && !Chain, "vardata", "maximum likelihood"},

@@ -55,6 +55,28 @@ TEST(Priors, AddUpOverGroupsAndTransformsAndFailAsAWhole) {
   EXPECT_EQ(CalcPriors(Run.Opt, Rates), Impossible);
 }
 
+// The width is the same however narrow the range: a draw outside it is simply repeated.
+TEST(Priors, TheHyperPriorMoveDrawsWithItsWholeWidth) {
+  RATES Rates;
+  Rates.RS = CreateSeededRandStates(5);
+  Rates.Priors = {
+      {.Dist = DIST_GAMMA, .DistVals = {0.5, 3}, .UseHP = true, .HP = {{{0, 1}, {2, 4}}}},
+      {.Dist = DIST_EXP, .DistVals = {7}}};
+  RANDSTATES Copy = Rates.RS;
+  const auto Redrawn = [&](double From, RANGE Range) {
+    double Y = RandNormal(Copy, From, 10);
+    while (!Range.Holds(Y)) Y = RandNormal(Copy, From, 10);
+    return Y;
+  };
+  const double First = Redrawn(0.5, {0, 1});
+  const double Second = Redrawn(3, {2, 4});
+
+  MutatePriorsNormal(Rates, 10);
+  EXPECT_EQ(Rates.Priors[0].DistVals[0], First);
+  EXPECT_EQ(Rates.Priors[0].DistVals[1], Second);
+  EXPECT_EQ(Rates.Priors[1].DistVals[0], 7);
+}
+
 TEST(Priors, ScalesAreGammaDistributedWithModeOne) {
   const KINETREE Two = {.NodeList = {{.Scale = 0.3}, {.Scale = 12}}};
   EXPECT_NEAR(CalcKTPriors(Two),

@@ -162,7 +162,7 @@ void SetValidStartingPriors(const OPTIONS& Opt, RATES& Rates, int Attempt) {
 
 void MutatePriorsNormal(RATES& Rates, double Dev) {
   ForEachHyperValue(
-      Rates, [&](double& Value, RANGE Range) { Value = ChangeRate(Rates, Value, Dev, Range); });
+      Rates, [&](double& Value, RANGE Range) { Value = NormalInRange(Rates, Value, Dev, Range); });
 }
 
 }  // namespace cladovex

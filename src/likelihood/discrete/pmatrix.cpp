@@ -23,6 +23,14 @@ double LargestRate(const MATRIX& Q) {
   return Largest;
 }
 
+// A negative or infinite rate between two states has no transition matrix.
+bool HasRatesOnly(const MATRIX& Q) {
+  for (int From = 0; From < Q.NoOfRows; From++)
+    for (int To = 0; To < Q.NoOfCols; To++)
+      if (To != From && !(Q[From][To] >= 0 && std::isfinite(Q[From][To]))) return false;
+  return true;
+}
+
 // Whether V V^-1 is the identity and V diag(Val) V^-1 the rate matrix, and not by a lucky
 // cancellation of huge terms. Equal and zero rates, as reversible jump makes them, often break this
 // without breaking the row sums of P.
@@ -46,22 +54,34 @@ bool RebuildsA(const INVINFO& InvInfo) {
 }
 
 // P = V diag(exp(Val T)) V^-1. Size is an int, or a constant for which the loops are unrolled.
-void ExpByEigenSystem(const INVINFO& InvInfo, double T, std::span<double> P, auto Size) {
+// False when an entry is negative, or so much smaller than the terms that make it up that their
+// rounding may have changed it by more than a small part of itself. That happens wherever a change
+// is unlikely: on short branches, for slow rates, and for states far apart.
+bool ExpByEigenSystem(const INVINFO& InvInfo, double T, std::span<double> P, auto Size) {
+  constexpr double MaxCancellation = 1e4;  // of the terms' magnitude to the entry
   const int N = Size;
   std::array<double, MaxStates> Decay;
   for (int K = 0; K < N; K++) Decay[K] = std::exp(InvInfo.Val[K] * T);
 
   const std::vector<double>& Vec = InvInfo.Vec.Data;
   const std::vector<double>& InvVec = InvInfo.InvVec.Inv.Data;
-  std::array<double, MaxStates> Row;
+  std::array<double, MaxStates> Row, Magnitude;
   for (int From = 0; From < N; From++) {
     std::fill_n(Row.begin(), N, 0.0);
+    std::fill_n(Magnitude.begin(), N, 0.0);
     for (int K = 0; K < N; K++) {
       const double Weight = Vec[From * N + K] * Decay[K];
-      for (int To = 0; To < N; To++) Row[To] += Weight * InvVec[K * N + To];
+      for (int To = 0; To < N; To++) {
+        const double Term = Weight * InvVec[K * N + To];
+        Row[To] += Term;
+        Magnitude[To] += std::abs(Term);
+      }
     }
+    for (int To = 0; To < N; To++)
+      if (!(Row[To] * MaxCancellation >= Magnitude[To])) return false;
     std::copy_n(Row.begin(), N, &P[From * N]);
   }
+  return true;
 }
 
 // The branch is halved until it expects at most half an event, that piece's matrix is a Poisson
@@ -103,18 +123,22 @@ double PMatrixError(std::span<const double> P, int N) {
 }  // namespace
 
 bool PreCalc(INVINFO& InvInfo) {
+  if (!HasRatesOnly(InvInfo.A)) return false;
+  SetEventPowers(InvInfo);
+
+  // Complex eigenvalues, or an eigen system the iterations do not find, leave a transition matrix
+  // like any other: squaring computes it without eigenvectors.
   MATINVERTINFO& InvVec = InvInfo.InvVec;
   InvInfo.TempA = InvInfo.A;
-  if (EigenRealGeneral(InvInfo.TempA, InvInfo.Val, InvInfo.ValImag, InvInfo.Vec, InvVec.Pivots,
-                       InvVec.Work) != EIGEN_STATUS::Success)
-    return false;
+  InvInfo.Defective = EigenRealGeneral(InvInfo.TempA, InvInfo.Val, InvInfo.ValImag, InvInfo.Vec,
+                                       InvVec.Pivots, InvVec.Work) != EIGEN_STATUS::Success;
+  if (InvInfo.Defective) return true;
 
   InvInfo.TempA = InvInfo.Vec;
   if (!Matrix_Invert(InvInfo.TempA, InvVec)) {
     PrintMatrix(InvVec.Inv, "inv vec", StdOut());
     throw Fatal("%s::%d Inver Err\n", "pmatrix", __LINE__);
   }
-  SetEventPowers(InvInfo);
   InvInfo.Defective = !RebuildsA(InvInfo);
   return true;
 }
@@ -133,17 +157,12 @@ void SetEventPowers(INVINFO& InvInfo) {
 
 double CreatFullPMatrix(INVINFO& InvInfo, double T, std::span<double> P) {
   const int N = InvInfo.A.NoOfRows;
-  if (!InvInfo.Defective) {
-    if (N == 2)
-      ExpByEigenSystem(InvInfo, T, P, std::integral_constant<int, 2>());
-    else if (N == 4)
-      ExpByEigenSystem(InvInfo, T, P, std::integral_constant<int, 4>());
-    else
-      ExpByEigenSystem(InvInfo, T, P, N);
-    // Its terms cancel, so on a very short branch a tiny chance can come out below 0.
-    if (const double Error = PMatrixError(P, N); Error != NegativeEntry) return Error;
-  }
-  ExpBySquaring(InvInfo, T, P);
+  const bool Accurate =
+      !InvInfo.Defective &&
+      (N == 2   ? ExpByEigenSystem(InvInfo, T, P, std::integral_constant<int, 2>())
+       : N == 4 ? ExpByEigenSystem(InvInfo, T, P, std::integral_constant<int, 4>())
+                : ExpByEigenSystem(InvInfo, T, P, N));
+  if (!Accurate) ExpBySquaring(InvInfo, T, P);
   return PMatrixError(P, N);
 }
 
@@ -155,7 +174,8 @@ bool SetStdPMatrix(INVINFO& InvInfo, double T, std::span<double> P) {
 bool SetAnalyticalPMatrix(int N, double Rate, double T, std::span<double> P) {
   const double Decay = std::exp(-T * (N * Rate));
   const double Share = 1.0 / N;
-  std::ranges::fill(P, Share - Decay * Share);
+  // (1 - Decay) / N, without the cancellation of 1 - Decay on a short branch.
+  std::ranges::fill(P, -std::expm1(-T * (N * Rate)) * Share);
   for (int State = 0; State < N; State++) P[State * N + State] = Share + Decay * ((N - 1.0) / N);
   return Decay <= 1;
 }

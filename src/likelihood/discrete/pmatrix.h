@@ -7,7 +7,7 @@
 
 namespace cladovex {
 
-// Decomposes InvInfo.A. False when it has no real eigen system.
+// Prepares the exponentials of InvInfo.A. False when a rate is negative or not finite.
 bool PreCalc(INVINFO& InvInfo);
 
 // The part of PreCalc that needs no eigen system.
