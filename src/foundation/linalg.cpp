@@ -203,13 +203,14 @@ bool InvertPositiveDefinite(MATRIX& M, MATINVERTINFO& Info) {
   return true;
 }
 
-bool LeastSquares(MATRIX& A, std::span<double> Y, std::span<double> X, double& RSS) {
+LSFIT LeastSquares(MATRIX& A, std::span<double> Y, std::span<double> X, double& RSS) {
   const int Rows = A.NoOfRows, Cols = A.NoOfCols;
-  if (Rows < Cols) return false;
+  if (Rows < Cols) return LSFIT::Singular;
   // A's rows as they were, in A's current order. Rounding leaves in each row some RoundingShare of
   // that row's own values, so what is left of a column is compared with the column as it was in
   // the rows not yet reflected: a heavy row, once used, leaves no error of its own size behind.
   MATRIX Original = A;
+  std::vector<double> OriginalY(Y.begin(), Y.end());
   std::vector<int> Order(Cols);
   std::iota(Order.begin(), Order.end(), 0);
 
@@ -223,23 +224,29 @@ bool LeastSquares(MATRIX& A, std::span<double> Y, std::span<double> X, double& R
       }
     for (MATRIX* M : {&A, &Original}) SwapColumns(*M, Col, Best);
     std::swap(Order[Col], Order[Best]);
-    if (!(Norm > RoundingShare(Cols) * ColumnNorm(Original, Col, Col))) return false;
+    if (!(Norm > RoundingShare(Cols) * ColumnNorm(Original, Col, Col))) return LSFIT::Singular;
 
     const int Largest = LargestRow(A, Col);
     for (MATRIX* M : {&A, &Original}) SwapRows(*M, Col, Largest);
-    std::swap(Y[Col], Y[Largest]);
+    for (const std::span<double> Values : {Y, std::span<double>(OriginalY)})
+      std::swap(Values[Col], Values[Largest]);
     Reflect(A, Y, Col, Norm);
   }
 
   RSS = 0;
-  for (const double Rest : Y.subspan(Cols)) RSS += Rest * Rest;
+  double Before = 0;
+  for (int Row = Cols; Row < Rows; Row++) {
+    RSS += Y[Row] * Y[Row];
+    Before += OriginalY[Row] * OriginalY[Row];
+  }
   for (int Col = Cols - 1; Col >= 0; Col--) {
     double Sum = Y[Col];
     for (int Later = Col + 1; Later < Cols; Later++) Sum -= A[Col][Later] * Y[Later];
     Y[Col] = Sum / A[Col][Col];
   }
   for (int Col = 0; Col < Cols; Col++) X[Order[Col]] = Y[Col];
-  return true;
+  const double Share = RoundingShare(Cols + 1);
+  return RSS > Share * Share * Before ? LSFIT::Fitted : LSFIT::Exact;
 }
 
 void SwapRows(MATRIX& M, int First, int Second) {

@@ -37,12 +37,18 @@ inline double RoundingShare(int N) { return RoundingErrors * N * DBL_EPSILON; }
 // Cholesky factor in M's lower triangle. False, with Info.Inv untouched, as CholeskyDecompose.
 [[nodiscard]] bool InvertPositiveDefinite(MATRIX& M, MATINVERTINFO& Info);
 
+enum class LSFIT {
+  Fitted,
+  Exact,     // Y is a combination of A's columns but for rounding, and RSS is that rounding
+  Singular,  // A's columns are, and X is not set
+};
+
 // The X that minimises |Y - A X|, by Householder reflections, which keep the condition of A where
 // the normal equations square it. Rows are taken largest first and columns by their norm, so that
 // heavily weighted rows are fitted as exactly as the others. A and Y are destroyed; RSS is the
-// residual sum of squares. False when the norm of what the earlier columns leave of a column is at
-// most RoundingShare of the column's own norm in the rows that are left.
-[[nodiscard]] bool LeastSquares(MATRIX& A, std::span<double> Y, std::span<double> X, double& RSS);
+// residual sum of squares. A column, or Y, counts as a combination of the columns before it when
+// the norm of what they leave of it is at most RoundingShare of its own norm in the rows left.
+[[nodiscard]] LSFIT LeastSquares(MATRIX& A, std::span<double> Y, std::span<double> X, double& RSS);
 
 void SwapRows(MATRIX& M, int First, int Second);
 void SwapColumns(MATRIX& M, int First, int Second);

@@ -120,14 +120,14 @@ TEST(PositiveDefinite, RefusesACombinationOfColumnsWhateverTheirUnits) {
 }
 
 struct FIT {
-  bool Solved = false;
+  LSFIT Outcome = LSFIT::Singular;
   std::vector<double> X;
   double RSS = 0;
 };
 
 FIT LeastSquaresOf(MATRIX A, std::vector<double> Y) {
   FIT Fit{.X = std::vector<double>(A.NoOfCols)};
-  Fit.Solved = LeastSquares(A, Y, Fit.X, Fit.RSS);
+  Fit.Outcome = LeastSquares(A, Y, Fit.X, Fit.RSS);
   return Fit;
 }
 
@@ -135,7 +135,7 @@ TEST(LeastSquares, AgreesWithGsl) {
   MATRIX A = RandomMatrix(9, 4, 3), Factors = A;
   std::vector<double> Y = RandomMatrix(1, 9, 5).Data, Tau(4), X(4), Residual(9);
   const FIT Fit = LeastSquaresOf(A, Y);
-  ASSERT_TRUE(Fit.Solved);
+  ASSERT_EQ(Fit.Outcome, LSFIT::Fitted);
 
   gsl_matrix QR = GslView(Factors);
   const auto View = [](std::vector<double>& V) {
@@ -156,21 +156,35 @@ TEST(LeastSquares, FitsAHeavyRowWithoutLosingTheOthers) {
   for (const double Weight : {1.0, 1e8, 1e20, 1e100}) {
     const FIT Fit = LeastSquaresOf(MatrixOf({{1, 0}, {Weight, Weight}, {0, 1}, {1, -1}}),
                                    {2, 3 * Weight, 1, -2});
-    ASSERT_TRUE(Fit.Solved) << Weight;
+    ASSERT_EQ(Fit.Outcome, LSFIT::Fitted) << Weight;
     EXPECT_NEAR(Fit.X[0], 1, 1e-12) << Weight;
     EXPECT_NEAR(Fit.X[1], 2, 1e-12) << Weight;
     EXPECT_NEAR(Fit.RSS, 3, 1e-12) << Weight;
   }
 }
 
-TEST(LeastSquares, RefusesAColumnThatTheOthersMake) {
+TEST(LeastSquares, TellsAColumnOrAResponseThatTheOthersMake) {
+  const auto OutcomeOf = [](const MATRIX& A, std::vector<double> Y) {
+    return LeastSquaresOf(A, std::move(Y)).Outcome;
+  };
   MATRIX X = RandomMatrix(7, 3, 8);
   for (int Row = 0; Row < 7; Row++) X[Row][1] = 3e-7 * (X[Row][0] - X[Row][2]);
-  EXPECT_FALSE(LeastSquaresOf(X, std::vector<double>(7, 1)).Solved);
+  EXPECT_EQ(OutcomeOf(X, std::vector<double>(7, 1)), LSFIT::Singular);
   X[3][1] += 1e-10;
-  EXPECT_TRUE(LeastSquaresOf(X, std::vector<double>(7, 1)).Solved);
-  EXPECT_FALSE(LeastSquaresOf(MatrixOf({{1, 0}, {2, 0}, {3, 0}}), {1, 2, 3}).Solved);
-  EXPECT_FALSE(LeastSquaresOf(MatrixOf({{1, 2}}), {1}).Solved);
+  EXPECT_EQ(OutcomeOf(X, std::vector<double>(7, 1)), LSFIT::Fitted);
+  EXPECT_EQ(OutcomeOf(MatrixOf({{1, 0}, {2, 0}, {3, 0}}), {1, 2, 3}), LSFIT::Singular);
+  EXPECT_EQ(OutcomeOf(MatrixOf({{1, 2}}), {1}), LSFIT::Singular);
+
+  // Y = 0.1 A[0] - 7 A[2], in every row, the heavy one too.
+  for (const double Weight : {1.0, 1e20}) {
+    MATRIX A = RandomMatrix(6, 3, 9);
+    A[2][0] = A[2][1] = Weight;
+    std::vector<double> Y(6);
+    for (int Row = 0; Row < 6; Row++) Y[Row] = 0.1 * A[Row][0] - 7 * A[Row][2];
+    EXPECT_EQ(OutcomeOf(A, Y), LSFIT::Exact) << Weight;
+    Y[4] += 1e-9;
+    EXPECT_EQ(OutcomeOf(A, Y), LSFIT::Fitted) << Weight;
+  }
 }
 
 }  // namespace

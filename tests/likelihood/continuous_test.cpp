@@ -246,6 +246,18 @@ TEST(LeastSquares, TraitsThatOthersMakeHaveNoLikelihood) {
   }
 }
 
+// A dependent value that the predictors give exactly has no residual variance.
+TEST(Regression, APerfectFitHasNoLikelihood) {
+  const SAMPLE Two = RandomSample(15, 2, "");
+  for (const double Noise : {0.0, 1e-3}) {
+    int Taxon = 0;
+    const SAMPLE Sample = WithColumn(
+        Two, [&](auto V) { return 1 + 2 * V[0] - 0.5 * V[1] + Noise * (Taxon++ % 3 - 1); }, true);
+    for (const MODEL Model : {MODEL_CON_REGRESSION, MODEL_CONTRAST_REG})
+      EXPECT_EQ(PREPARED(Model, ANALYSIS_ML, Sample).Lh() == Impossible, Noise == 0) << Noise;
+  }
+}
+
 // A dummy variable with its complement, beside the intercept, or with its copy: no fit can tell
 // their slopes apart.
 TEST(Regression, PredictorsThatOthersMakeEndTheRun) {

@@ -34,17 +34,21 @@ void CalcZ(const OPTIONS& Opt, TREES& Trees) {
           Opt.Model == MODEL_CON_REGRESSION ? Taxa->Dependant : Taxa->ConData[Trait];
 }
 
-// The coefficients (X' V^-1 X)^-1 X' V^-1 Y, as an intercept and slopes. With an intercept they
-// are fitted to Y less its first value, which the intercept then takes back: a constant Y is then
+// Y less its first value, with an intercept, which then takes that value back: a constant Y is so
 // fitted exactly, and its rate is 0 rather than a rounding error with a huge likelihood.
+std::vector<double> Shifted(const OPTIONS& Opt, std::span<const double> Y) {
+  const double Shift = Opt.AlphaZero ? 0 : Y.front();
+  std::vector<double> Values(Y.begin(), Y.end());
+  for (double& Value : Values) Value -= Shift;
+  return Values;
+}
+
+// The coefficients (X' V^-1 X)^-1 X' V^-1 Y, as an intercept and slopes.
 void FitDesign(const OPTIONS& Opt, TEMPCONVARS& Temp, std::span<const double> Y, double& Alpha,
                std::span<double> Beta) {
-  const double Shift = Opt.AlphaZero ? 0 : Y.front();
-  std::vector<double> Shifted(Y.begin(), Y.end());
-  for (double& Value : Shifted) Value -= Shift;
-  MatrixByVectMult(Temp.XTV, Shifted, Temp.XVY);
+  MatrixByVectMult(Temp.XTV, Shifted(Opt, Y), Temp.XVY);
   MatrixByVectMult(Temp.InvXVX.Inv, Temp.XVY, Temp.Coefficients);
-  Alpha = Opt.AlphaZero ? 0 : Temp.Coefficients.front() + Shift;
+  Alpha = Opt.AlphaZero ? 0 : Temp.Coefficients.front() + Y.front();
   std::ranges::copy(std::span(Temp.Coefficients).last(Beta.size()), Beta.begin());
 }
 
@@ -72,26 +76,31 @@ bool MLFindAlphaBeta(const OPTIONS& Opt, TREES& Trees, const INVERSEV& V, RATES&
   return true;
 }
 
-void FindMLRagVals(const OPTIONS& Opt, TREES& Trees, const INVERSEV& V, RATES& Rates) {
+// False when the predictors give the dependent value exactly, but for rounding: its residual
+// variance is then 0 and the likelihood unbounded. The residual sum of squares is the last pivot
+// of [X Y]' V^-1 [X Y], and so is tested as the pivots of X' V^-1 X are.
+bool FindMLRagVals(const OPTIONS& Opt, TREES& Trees, const INVERSEV& V, RATES& Rates) {
   TEMPCONVARS& Temp = Trees.TempConVars;
   SetDesign(Opt, Trees, V);
   if (!InvertPositiveDefinite(Temp.XVX, Temp.InvXVX))
     throw Fatal("Error inverting sigma matrix, matrix is singular\n");
-  if (Opt.TestCorrel) {
-    FitDesign(Opt, Temp, Temp.Z[0], Rates.Alpha[0], Rates.Beta);
-  } else {
+  if (!Opt.TestCorrel) {
     Rates.Alpha[0] = MLFindAlphaMean(V, Temp.Z[0]);
     std::ranges::fill(Rates.Beta, 0);
+    return true;
   }
+  FitDesign(Opt, Temp, Temp.Z[0], Rates.Alpha[0], Rates.Beta);
+  const std::vector<double> Y = Shifted(Opt, Temp.Z[0]);
+  const double Total = BilinearForm(Y, V.InvV.Inv, Y);
+  const double Left = Total - VectByVectMult(Temp.Coefficients, Temp.XVY);
+  return Left > RoundingShare(Temp.XVX.NoOfRows + 1) * Total;
 }
 
 bool EstimateMeans(const OPTIONS& Opt, TREES& Trees, const INVERSEV& V, RATES& Rates) {
   if (Opt.Model == MODEL_CON_DIRECTIONAL) return MLFindAlphaBeta(Opt, Trees, V, Rates);
-  if (Opt.Model == MODEL_CON_REGRESSION)
-    FindMLRagVals(Opt, Trees, V, Rates);
-  else
-    for (int Site = 0; Site < Trees.NoOfSites; Site++)
-      Rates.Alpha[Site] = Opt.AlphaZero ? 0 : MLFindAlphaMean(V, Trees.TempConVars.Z[Site]);
+  if (Opt.Model == MODEL_CON_REGRESSION) return FindMLRagVals(Opt, Trees, V, Rates);
+  for (int Site = 0; Site < Trees.NoOfSites; Site++)
+    Rates.Alpha[Site] = Opt.AlphaZero ? 0 : MLFindAlphaMean(V, Trees.TempConVars.Z[Site]);
   return true;
 }
 

@@ -68,8 +68,9 @@ double CalcContLh(CONTRAST& Contrast, const NODE& Root, RATES& State) {
 
 // Least squares through the origin, of the first site's standardised contrasts on the others',
 // solved on the contrasts themselves: their variances can span dozens of orders of magnitude, and
-// the normal equations would square the condition. False when a contrast is not finite, or when a
-// predictor is constant: it has no contrasts, and is impossible as a constant trait is elsewhere.
+// the normal equations would square the condition. False when a contrast is not finite, when a
+// predictor is constant (it has no contrasts, and is impossible as a constant trait is elsewhere),
+// or when the predictors give the first site exactly: its variance is then 0.
 bool CaclRegBeta(CONTRAST& Contrast, std::span<double> Beta, double& SumSq) {
   MATRIX& Design = Contrast.Design;
   std::vector<double>& Response = Contrast.Response;
@@ -87,9 +88,9 @@ bool CaclRegBeta(CONTRAST& Contrast, std::span<double> Beta, double& SumSq) {
   if (!std::ranges::all_of(Response, Finite) || !std::ranges::all_of(Design.Data, Finite) ||
       std::ranges::any_of(Constant, std::identity()))
     return false;
-  if (!LeastSquares(Design, Response, Beta, SumSq))
-    throw Fatal("Matrix singular: %s::%d\n", "contrasts", __LINE__);
-  return true;
+  const LSFIT Fit = LeastSquares(Design, Response, Beta, SumSq);
+  if (Fit == LSFIT::Singular) throw Fatal("Matrix singular: %s::%d\n", "contrasts", __LINE__);
+  return Fit == LSFIT::Fitted;
 }
 
 double CaclRegContrastLh(const OPTIONS& Opt, CONTRAST& Contrast, const NODE& Root, RATES& State) {
