@@ -5,6 +5,7 @@
 
 #include "foundation/errors.h"
 #include "foundation/format.h"
+#include "records/trees.h"
 
 namespace cladovex {
 namespace {
@@ -51,6 +52,10 @@ void CheckCombinations(const OPTIONS& Opt) {
   const std::string Model = Format("the model \"%s\"", MODELNAMES[static_cast<int>(Opt.Model)]);
   const bool Chain = Opt.Analysis == ANALYSIS_MCMC;
   const bool Contrast = Opt.ModelType() == MODEL_TYPE_CONTRAST;
+  // A node of interest of models 4 to 6 becomes such a value at preparation.
+  const bool EstConValues =
+      Opt.UseContinuousData() &&
+      (EstData(*Opt.Trees) || (Opt.ModelType() == MODEL_TYPE_CONTINUOUS && !Opt.RecNodes.empty()));
   const CONFLICT Conflicts[] = {
       {Opt.UseCovarion && Opt.Model == MODEL_DISC_COVARION, "covarion", Model},
       {Opt.UseCovarion && Opt.NOSPerSite, "covarion", "fitnospersite"},
@@ -66,6 +71,8 @@ void CheckCombinations(const OPTIONS& Opt) {
       {Opt.NodeBLData && (Contrast || Opt.Model == MODEL_CON_REGRESSION), "nodebldata", Model},
       {Opt.NodeBLData && Opt.Trees->NoOfSites == 1, "nodebldata", "a single site"},
       {Opt.Stones && Chain && Opt.Itters == Endless, "stones", "iterations -1"},
+      // Those values have no prior, so the marginal likelihood is not defined.
+      {Opt.Stones && Chain && EstConValues, "stones", "continuous values to estimate"},
   };
   for (const auto& [Arises, Setting, With] : Conflicts)
     if (Arises) throw Fatal("%s cannot be used with %s.\n", Setting, With.c_str());

@@ -85,6 +85,11 @@ TEST(CheckOptions, RefusesSettingsThatHaveNoComputationTogether) {
        OneTrait},
       {MODEL_MULTISTATE, ANALYSIS_MCMC, "stones 2 10; it -1",
        "stones cannot be used with iterations -1.\n"},
+      {MODEL_CONTRAST, ANALYSIS_MCMC, "stones 2 10",
+       "stones cannot be used with continuous values to estimate.\n",
+       "A 1.5 ?\nB 2 3\nC 4 1\nD 3 7\n"},
+      {MODEL_CON_REGRESSION, ANALYSIS_MCMC, "mrca N A B; stones 2 10",
+       "stones cannot be used with continuous values to estimate.\n"},
   };
   for (const auto& [Model, Analysis, Commands, Says, Data] : Cases) {
     CONFIGURED Run(Model, Analysis, Data);
@@ -103,6 +108,8 @@ TEST(CheckOptions, PassesTheirNearNeighbours) {
       {MODEL_MULTISTATE, ANALYSIS_MCMC, "rj exp 1", SixStates},
       {MODEL_MULTISTATE, ANALYSIS_MCMC, "res q01 q02 q03 q04 q05 1; kappa", SixStates},
       {MODEL_MULTISTATE, ANALYSIS_ML, "stones 2 10"},
+      {MODEL_MULTISTATE, ANALYSIS_MCMC, "stones 2 10", "A 0\nB ?\nC 2\nD 0\n"},
+      {MODEL_CONTRAST, ANALYSIS_MCMC, "mrca N A B; stones 2 10"},
       {MODEL_MULTISTATE, ANALYSIS_ML, "cv; nps; nps"},
       // Every rate still takes the value of the first, which the closed form reads.
       {MODEL_MULTISTATE, ANALYSIS_ML, "nps; res q01 0.4; res q02 q10; unres q01"},
