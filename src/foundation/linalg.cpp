@@ -179,11 +179,6 @@ bool CholeskyDecompose(MATRIX& A, std::span<double> Work) {
   return true;
 }
 
-bool IsPositiveDefinite(MATRIX A) {
-  std::vector<double> Diagonal(A.NoOfRows);
-  return CholeskyDecompose(A, Diagonal);
-}
-
 bool InvertPositiveDefinite(MATRIX& M, MATINVERTINFO& Info) {
   const int N = M.NoOfRows;
   if (!CholeskyDecompose(M, Info.Work)) return false;

@@ -33,9 +33,6 @@ inline double RoundingShare(int N) { return RoundingErrors * N * DBL_EPSILON; }
 // a row, is at most RoundingShare of the row's diagonal element. Work holds that diagonal.
 [[nodiscard]] bool CholeskyDecompose(MATRIX& A, std::span<double> Work);
 
-// Whether A passes the test of CholeskyDecompose, on a copy, for callers that invert it by LU.
-[[nodiscard]] bool IsPositiveDefinite(MATRIX A);
-
 // Inverts the symmetric positive definite M into Info, with the log-determinant, and leaves its
 // Cholesky factor in M's lower triangle. False, with Info.Inv untouched, as CholeskyDecompose.
 [[nodiscard]] bool InvertPositiveDefinite(MATRIX& M, MATINVERTINFO& Info);

@@ -111,7 +111,6 @@ TEST(PositiveDefinite, RefusesACombinationOfColumnsWhateverTheirUnits) {
         X[Row][2] = 0.5 * X[Row][0] - 2 * X[Row][1] + Noise * (Row % 3 - 1);
       MATRIX A = GramOf(X, Scales);
       MATINVERTINFO Info(3);
-      EXPECT_EQ(IsPositiveDefinite(A), Noise > 0) << Noise << " " << Scales[0];
       EXPECT_EQ(InvertPositiveDefinite(A, Info), Noise > 0) << Noise << " " << Scales[0];
     }
   MATINVERTINFO Info(2);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "foundation/errors.h"
 #include "foundation/linalg.h"
@@ -65,33 +66,21 @@ bool MLFindAlphaBeta(const OPTIONS& Opt, TREES& Trees, TREEV& V, RATES& Rates) {
 }
 
 // False when the predictors give the dependent value exactly, but for rounding: its residual
-// variance is then 0 and the likelihood unbounded. The residual sum of squares is the last pivot
-// of [X Y]' V^-1 [X Y], and so is tested as the pivots of X' V^-1 X are. With an intercept both
-// are taken around the weighted means, where the passes have no root entry.
-bool FitsExactly(const OPTIONS& Opt, const TEMPCONVARS& Temp) {
-  const size_t FirstSlope = Opt.AlphaZero ? 0 : 1;
-  const std::span<const double> Pass = std::span(Temp.ZW[0]).first(Temp.ZW.NoOfCols - FirstSlope);
-  const double Total = VectByVectMult(Pass, Pass);
-  const double Explained = VectByVectMult(std::span(Temp.Coefficients).subspan(FirstSlope),
-                                          std::span(Temp.XVY).subspan(FirstSlope));
-  return !(Total - Explained > RoundingShare(Temp.XVX.NoOfRows + 1) * Total);
-}
-
+// variance is then 0 and the likelihood unbounded.
 bool FindMLRagVals(const OPTIONS& Opt, TREES& Trees, TREEV& V, RATES& Rates) {
   TEMPCONVARS& Temp = Trees.TempConVars;
   SetDesign(Opt, Trees, V);
-  // The coefficients take LU's inverse. At the heavy weights of OU on tips at unequal depths, the
-  // residuals depend on its last digits, and LU's come closer to the exact values there.
-  if (!IsPositiveDefinite(Temp.XVX) || !Matrix_Invert(Temp.XVX, Temp.InvXVX))
+  TreePass(V, Temp.Z[0], Temp.ZW[0]);
+  const LSFIT Fit = TestDesign(Temp);
+  if (Fit == LSFIT::Singular || !Matrix_Invert(Temp.XVX, Temp.InvXVX))
     throw Fatal("Error inverting sigma matrix, matrix is singular\n");
   if (!Opt.TestCorrel) {
     Rates.Alpha[0] = MLFindAlphaMean(V, Temp.Z[0]);
     std::ranges::fill(Rates.Beta, 0);
     return true;
   }
-  TreePass(V, Temp.Z[0], Temp.ZW[0]);
   FitDesign(Opt, Temp, Temp.ZW[0], Rates.Alpha[0], Rates.Beta);
-  return !FitsExactly(Opt, Temp);
+  return Fit == LSFIT::Fitted;
 }
 
 bool EstimateMeans(const OPTIONS& Opt, TREES& Trees, TREEV& V, RATES& Rates) {
@@ -155,6 +144,14 @@ double MLFindAlphaMean(TREEV& V, std::span<const double> Y) { return TreePass(V,
 
 double CalcZAReg(const RATES& Rates, const TAXA& Taxa) {
   return Rates.Alpha[0] + VectByVectMult(Rates.Beta, Taxa.ConData);
+}
+
+LSFIT TestDesign(const TEMPCONVARS& Temp) {
+  MATRIX Design(Temp.XW.NoOfCols, Temp.XW.NoOfRows);
+  Transpose(Temp.XW, Design);
+  std::vector<double> Y(Temp.ZW[0].begin(), Temp.ZW[0].end()), Coefficients(Design.NoOfCols);
+  double RSS = 0;
+  return LeastSquares(Design, Y, Coefficients, RSS);
 }
 
 void SetDesign(const OPTIONS& Opt, TREES& Trees, TREEV& V) {
