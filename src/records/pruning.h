@@ -23,6 +23,7 @@ struct INVINFO {
   std::vector<double> ValImag;
   MATRIX Vec;  // column K belongs to Val[K]
   MATINVERTINFO InvVec;
+  std::vector<double> InvVecRowMax;  // the largest magnitude in each row of the inverse
 
   // A has no real eigen system that rebuilds it: its eigenvalues are complex, or it has too few
   // independent eigenvectors, or nearly so.
@@ -36,7 +37,8 @@ struct INVINFO {
   // A piece of branch expects at most half an event. A chance that needs K events keeps its
   // relative precision when the terms of up to K + 15 events are summed: the rest is below
   // 0.5^16 / 16! of it. Between states further apart than 32 events the precision declines.
-  static int NoOfPowers(int N) { return std::min(N, 32) + 15; }
+  static int LongestRoute(int N) { return std::min(N, 33) - 1; }
+  static int NoOfPowers(int N) { return LongestRoute(N) + 16; }
 
   INVINFO(int N, int NoOfThreads)
       : A(N, N),
@@ -45,6 +47,7 @@ struct INVINFO {
         ValImag(N),
         Vec(A),
         InvVec(N),
+        InvVecRowMax(N),
         EventPowers(NoOfPowers(N), A),
         ThreadMat(NoOfThreads, {A, A}) {}
 };

@@ -230,6 +230,18 @@ TEST(LeastSquares, KeepsTheSlopesWhereOUMakesSomeVariancesTiny) {
               std::array{1.25662445433, -2.12246526894, -0.527377387596}, "coefficients", 1e-9);
 }
 
+TEST(LeastSquares, FitsAConstantExactlyAndSoFindsItImpossible) {
+  const SAMPLE Random = RandomSample(20, 2, "");
+  SAMPLE Constant = {Random.TreeStrings, ""};
+  for (const std::string& Line : MakeArgvChar(Random.Data, '\n')) {
+    const WORDS Words = MakeArgv(Line);
+    Constant.Data += Words[0] + " 2.7 " + Words[2] + "\n";
+  }
+  for (const MODEL Model : {MODEL_CON_DIRECTIONAL, MODEL_CON_REGRESSION})
+    EXPECT_EQ(PREPARED(Model, ANALYSIS_ML, Constant).Lh(), Impossible)
+        << MODELNAMES[static_cast<int>(Model)];
+}
+
 TEST(LeastSquares, IsTheNormalDensityAtTheChainsValues) {
   PREPARED Trend(MODEL_CON_DIRECTIONAL, ANALYSIS_MCMC, Four, "testcorrel");
   Trend.Rates.Rates = {0.3, 2, -0.4, 0.1};
@@ -246,6 +258,25 @@ TEST(LeastSquares, IsTheNormalDensityAtTheChainsValues) {
       MatrixOf({{2.25, 0.1, 0, 0}, {0.1, 6.25, 0, 0}, {0, 0, 3.0625, 0.9}, {0, 0, 0.9, 6.25}});
   const double LineLh = Line.Lh();
   EXPECT_NEAR(LineLh, NormalDensity(Less(First, -1, 0.6), Line.Rates.Sigma[0][0], V), 1e-12);
+}
+
+TEST(LeastSquares, ANodeOfInterestIsOneMoreTipOfTheTree) {
+  PREPARED Chain(MODEL_CON_RANDWALK, ANALYSIS_MCMC, {Four.TreeStrings, "A 1\nB 2.5\nC -1\nD 0.2\n"},
+                 "addmrca N C D");
+  Chain.Rates.EstData = {0.7};
+  Chain.Rates.Rates = {0.4};
+  const double Lh = Chain.Lh();
+  // The node's tip hangs 1e-7 below the ancestor of C and D, at depth 1.5.
+  const double Tip = 1.5 + 1e-7;
+  const MATRIX V = MatrixOf({{1.5, 0.5, 0, 0, 0},
+                             {0.5, 2.5, 0, 0, 0},
+                             {0, 0, 1.75, 1.5, 1.5},
+                             {0, 0, 1.5, 2.5, 1.5},
+                             {0, 0, 1.5, 1.5, Tip}});
+  EXPECT_NEAR(Lh,
+              NormalDensity(Less({1, 2.5, -1, 0.2, 0.7}, 0.4, 0, std::vector<double>(5)),
+                            Chain.Rates.Sigma[0][0], V),
+              1e-9);
 }
 
 TEST(LeastSquares, TheClosedFormEstimatesAreTheMaximum) {

@@ -224,8 +224,16 @@ TEST(DiscreteLh, EstimatedValuesActAsDataAndAreUnknownToASearch) {
   EXPECT_EQ(Lh("?", {1}), Lh("t", {}));
 }
 
-TEST(DiscreteLh, ANegativeChanceIsImpossible) {
+TEST(DiscreteLh, ANegativeRateOrLengthIsImpossible) {
   EXPECT_EQ(PREPARED(MODEL_MULTISTATE, ANALYSIS_ML, ThreeStates, "rmodel -0.1").Lh(), Impossible);
+  PREPARED Run(MODEL_DISC_HETERO, ANALYSIS_ML, Pair);
+  Run.Trees.Tree[0].NodeList.back()->Length = -0.1;
+  EXPECT_EQ(LhAtKnownRates(Run), Impossible);
+
+  INVINFO Info(3, 1);
+  Info.A = MatrixOf({{0, 0.5, -0.1}, {1, 0, 1}, {1, 1, 0}});
+  SetADiag(Info.A);
+  EXPECT_FALSE(PreCalc(Info));
 }
 
 // Changes that run round a cycle give complex eigenvalues, and a likelihood like any other.

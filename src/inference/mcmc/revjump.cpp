@@ -91,7 +91,7 @@ double LnSplitJacobian(double C, double D, double E) {
   return std::log((C + D) * (C + D) * E / (C * D));
 }
 
-// Every group that can split is as likely, and so is each pair of groups that can merge.
+// Every group that can split, or lose a member to zero, is as likely.
 const GROUP& PickSharedGroup(const MAPINFO& Map, RANDSTATES& RS) {
   while (true) {
     const GROUP& Group = Map.Groups[RandIntRange(RS, Map.Groups.size())];
@@ -196,6 +196,7 @@ bool RJAugment(const OPTIONS& Opt, RATES& Rates) {
 }
 
 void RJMove(const OPTIONS& Opt, RATES& Rates) {
+  // By JumpWeight: a quarter of the tries change a zero, and each kind of try goes either way.
   for (bool Moved = false; !Moved;) {
     const bool Zeros = RandDouble(Rates.RS) < 0.25;
     const bool Up = RandDouble(Rates.RS) < 0.5;

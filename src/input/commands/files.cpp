@@ -28,8 +28,8 @@ void RefuseAnInput(const OPTIONS& Opt, const std::string& FileName) {
 void LogFile(OPTIONS& Opt, ARGS Args) {
   if (Args.size() != 1) Refuse("The LogFile command requires a file name to use a log file\n");
 
-  // Created now, while a bad name can still be corrected.
   RefuseAnInput(Opt, Args[0]);
+  // Created now, while a bad name can still be corrected.
   if (!OUTFILE::TryOpen(Args[0])) Refuse("Could not open file %s for writting\n", Args[0].c_str());
   Opt.LogFN = Args[0];
 }

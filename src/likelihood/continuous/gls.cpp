@@ -26,15 +26,14 @@ void CalcZ(const OPTIONS& Opt, TREES& Trees) {
           Opt.Model == MODEL_CON_REGRESSION ? Taxa->Dependant : Taxa->ConData[Trait];
 }
 
-// The coefficients (X' V^-1 X)^-1 X' V^-1 Y, as an intercept and slopes, from the pass of Y. The
-// slopes are those of the centred design, and the intercept is moved back to the columns' origin.
-void FitDesign(const OPTIONS& Opt, TEMPCONVARS& Temp, std::span<const double> Y, double& Alpha,
-               std::span<double> Beta) {
+// The coefficients (X' V^-1 X)^-1 X' V^-1 Y, as an intercept and slopes, from the pass of Y and
+// its weighted mean. The design is centred, so its intercept is that mean; at the columns' origin
+// it is the mean less the slopes times the columns' means, which leaves it exact for constant Y.
+void FitDesign(const OPTIONS& Opt, TEMPCONVARS& Temp, std::span<const double> Y, double Mean,
+               double& Alpha, std::span<double> Beta) {
   MatrixByVectMult(Temp.XW, Y, Temp.XVY);
   MatrixByVectMult(Temp.InvXVX.Inv, Temp.XVY, Temp.Coefficients);
-  Alpha = Opt.AlphaZero
-              ? 0
-              : Temp.Coefficients.front() - VectByVectMult(Temp.XMeans, Temp.Coefficients);
+  Alpha = Opt.AlphaZero ? 0 : Mean - VectByVectMult(Temp.XMeans, Temp.Coefficients);
   std::ranges::copy(std::span(Temp.Coefficients).last(Beta.size()), Beta.begin());
 }
 
@@ -59,9 +58,11 @@ bool MLFindAlphaBeta(const OPTIONS& Opt, TREES& Trees, TREEV& V, RATES& Rates) {
   TEMPCONVARS& Temp = Trees.TempConVars;
   SetDesign(Opt, Trees, V);
   if (!FindTVT(Temp)) return false;
-  PassRows(V, Temp.Z, Temp.ZW);
-  for (int Site = 0; Site < Trees.NoOfSites; Site++)
-    FitDesign(Opt, Temp, Temp.ZW[Site], Rates.Alpha[Site], std::span(Rates.Beta).subspan(Site, 1));
+  for (int Site = 0; Site < Trees.NoOfSites; Site++) {
+    const double Mean = TreePass(V, Temp.Z[Site], Temp.ZW[Site]);
+    FitDesign(Opt, Temp, Temp.ZW[Site], Mean, Rates.Alpha[Site],
+              std::span(Rates.Beta).subspan(Site, 1));
+  }
   return true;
 }
 
@@ -70,7 +71,7 @@ bool MLFindAlphaBeta(const OPTIONS& Opt, TREES& Trees, TREEV& V, RATES& Rates) {
 bool FindMLRagVals(const OPTIONS& Opt, TREES& Trees, TREEV& V, RATES& Rates) {
   TEMPCONVARS& Temp = Trees.TempConVars;
   SetDesign(Opt, Trees, V);
-  TreePass(V, Temp.Z[0], Temp.ZW[0]);
+  const double Mean = TreePass(V, Temp.Z[0], Temp.ZW[0]);
   const LSFIT Fit = TestDesign(Temp);
   if (Fit == LSFIT::Singular || !Matrix_Invert(Temp.XVX, Temp.InvXVX))
     throw Fatal("Error inverting sigma matrix, matrix is singular\n");
@@ -79,7 +80,7 @@ bool FindMLRagVals(const OPTIONS& Opt, TREES& Trees, TREEV& V, RATES& Rates) {
     std::ranges::fill(Rates.Beta, 0);
     return true;
   }
-  FitDesign(Opt, Temp, Temp.ZW[0], Rates.Alpha[0], Rates.Beta);
+  FitDesign(Opt, Temp, Temp.ZW[0], Mean, Rates.Alpha[0], Rates.Beta);
   return Fit == LSFIT::Fitted;
 }
 

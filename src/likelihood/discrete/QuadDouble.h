@@ -20,9 +20,9 @@
 namespace cladovex {
 
 // Even 128-bit values underflow on trees of many thousand taxa. A row whose every value is below
-// 2^-ScaleStep is multiplied by 2^ScaleStep, which is exact, and its node counts the steps. A child
-// takes a row down by at most its own least largest value, 2^-ScaleStep, times the least double,
-// 2^-1074, so from 2^-ScaleStep the row stays far above the range's floor of 2^-16382.
+// 2^-ScaleStep is multiplied by 2^ScaleStep, which is exact, and its node counts the steps. A
+// child's factor is at least its own row's largest value, 2^-ScaleStep, times the least double,
+// 2^-1074, so even two factors stay far above the range's floor of 2^-16382.
 inline constexpr int ScaleStep = 4096;
 
 // The biased binary exponent of a 128-bit IEEE value: 0 for zero, 16383 for 1.
@@ -66,8 +66,7 @@ struct SITEPASS {
     const std::span<REAL> Lh = Row(Node);
     const NODE& First = *Node.NodeList.front();
     BranchLh(First, Lh);
-    int Steps = Scale(First);
-    KeepInRange(Lh, Steps);
+    int Steps = Scale(First);  // one factor cannot leave the range: it is checked with the next
     std::array<REAL, MaxStates> Factor;
     for (const NODE* Child : NODESPAN(Node.NodeList).subspan(1)) {
       BranchLh(*Child, Factor);
@@ -75,6 +74,7 @@ struct SITEPASS {
       Steps += Scale(*Child);
       KeepInRange(Lh, Steps);
     }
+    if (Node.NodeList.size() == 1) KeepInRange(Lh, Steps);
     if (!Scales.empty()) Scales[Node.ID] = Steps;
     if (Node.FossilState != Unset) FossilLh(Node);
   }

@@ -65,20 +65,22 @@ bool ExpByEigenSystem(const INVINFO& InvInfo, double T, std::span<double> P, aut
 
   const std::vector<double>& Vec = InvInfo.Vec.Data;
   const std::vector<double>& InvVec = InvInfo.InvVec.Inv.Data;
-  std::array<double, MaxStates> Row, Magnitude;
+  std::array<double, MaxStates> Row, Weight;
   for (int From = 0; From < N; From++) {
     std::fill_n(Row.begin(), N, 0.0);
-    std::fill_n(Magnitude.begin(), N, 0.0);
+    double RowMagnitude = 0;  // at least the terms' magnitude in any entry of the row
     for (int K = 0; K < N; K++) {
-      const double Weight = Vec[From * N + K] * Decay[K];
-      for (int To = 0; To < N; To++) {
-        const double Term = Weight * InvVec[K * N + To];
-        Row[To] += Term;
-        Magnitude[To] += std::abs(Term);
-      }
+      Weight[K] = Vec[From * N + K] * Decay[K];
+      RowMagnitude += std::abs(Weight[K]) * InvInfo.InvVecRowMax[K];
+      for (int To = 0; To < N; To++) Row[To] += Weight[K] * InvVec[K * N + To];
     }
-    for (int To = 0; To < N; To++)
-      if (!(Row[To] * MaxCancellation >= Magnitude[To])) return false;
+    // Only an entry that the row's bound leaves in doubt has its own magnitude added up.
+    for (int To = 0; To < N; To++) {
+      if (Row[To] * MaxCancellation >= RowMagnitude) continue;
+      double Magnitude = 0;
+      for (int K = 0; K < N; K++) Magnitude += std::abs(Weight[K] * InvVec[K * N + To]);
+      if (!(Row[To] * MaxCancellation >= Magnitude)) return false;
+    }
     std::copy_n(Row.begin(), N, &P[From * N]);
   }
   return true;
@@ -93,12 +95,18 @@ void ExpBySquaring(INVINFO& InvInfo, double T, std::span<double> P) {
   const int Squarings = std::max(0, Exponent + 1);
   const double Expected = std::ldexp(InvInfo.Mu * T, -Squarings);
 
+  // Beyond the longest route between two states, the next term adds at most Tail, of the order of
+  // Expected^J / J!, to a chance's relative size. On a short branch few are needed.
+  constexpr double Negligible = 0x1p-60;
+  const int Longest = INVINFO::LongestRoute(InvInfo.A.NoOfRows);
   FillMatrix(Result, 0);
-  double Chance = std::exp(-Expected);
-  for (int Events = 0; const MATRIX& Power : InvInfo.EventPowers) {
+  double Chance = std::exp(-Expected), Tail = 1;
+  for (int Events = 0; Events < std::ssize(InvInfo.EventPowers); Events++) {
+    const MATRIX& Power = InvInfo.EventPowers[Events];
     for (size_t Entry = 0; Entry < P.size(); Entry++)
       Result.Data[Entry] += Chance * Power.Data[Entry];
-    Chance *= Expected / ++Events;
+    if (Events >= Longest && (Tail *= Expected / (Events - Longest + 1)) < Negligible) break;
+    Chance *= Expected / (Events + 1);
   }
   for (int Done = 0; Done < Squarings; Done++) {
     MatrixMult(Result, Result, Product);
@@ -140,6 +148,10 @@ bool PreCalc(INVINFO& InvInfo) {
     throw Fatal("%s::%d Inver Err\n", "pmatrix", __LINE__);
   }
   InvInfo.Defective = !RebuildsA(InvInfo);
+  for (int K = 0; K < InvInfo.A.NoOfRows; K++) {
+    double& Largest = InvInfo.InvVecRowMax[K] = 0;
+    for (const double Entry : InvVec.Inv[K]) Largest = std::max(Largest, std::abs(Entry));
+  }
   return true;
 }
 
@@ -168,7 +180,8 @@ double CreatFullPMatrix(INVINFO& InvInfo, double T, std::span<double> P) {
 
 bool SetStdPMatrix(INVINFO& InvInfo, double T, std::span<double> P) {
   constexpr double MaxError = 0.001;
-  return CreatFullPMatrix(InvInfo, T, P) <= MaxError;
+  // The models without a floor for short branches take a negative length as it is.
+  return T >= 0 && CreatFullPMatrix(InvInfo, T, P) <= MaxError;
 }
 
 bool SetAnalyticalPMatrix(int N, double Rate, double T, std::span<double> P) {
