@@ -118,6 +118,38 @@ void Reflect(MATRIX& A, std::span<double> Y, int Col, double Norm) {
   A[Col][Col] = Image;
 }
 
+// Householder's triangular factor R of A, in A's upper triangle, as in LeastSquares: rows largest
+// first, and columns by their norm, but the first Fixed all before the others. Order[Col] is the
+// column of A that R's column Col stands for. False when a column is, within the test of
+// LeastSquares, a combination of the columns before it.
+bool Triangularise(MATRIX& A, int Fixed, std::vector<int>& Order) {
+  const int Rows = A.NoOfRows, Cols = A.NoOfCols;
+  if (Rows < Cols) return false;
+  MATRIX Original = A;
+  Order.resize(Cols);
+  std::iota(Order.begin(), Order.end(), 0);
+  std::vector<double> Unused(Rows);
+
+  for (int Col = 0; Col < Cols; Col++) {
+    const int End = Col < Fixed ? Fixed : Cols;
+    int Best = Col;
+    double Norm = -1;
+    for (int Other = Col; Other < End; Other++)
+      if (const double Left = ColumnNorm(A, Other, Col); Left > Norm) {
+        Norm = Left;
+        Best = Other;
+      }
+    for (MATRIX* M : {&A, &Original}) SwapColumns(*M, Col, Best);
+    std::swap(Order[Col], Order[Best]);
+    if (!(Norm > RoundingShare(Cols) * ColumnNorm(Original, Col, Col))) return false;
+
+    const int Largest = LargestRow(A, Col);
+    for (MATRIX* M : {&A, &Original}) SwapRows(*M, Col, Largest);
+    Reflect(A, Unused, Col, Norm);
+  }
+  return true;
+}
+
 }  // namespace
 
 bool LUDecompose(MATRIX& A, std::span<double> Work, std::span<int> Pivots) {
@@ -250,33 +282,10 @@ LSFIT LeastSquares(MATRIX& A, std::span<double> Y, std::span<double> X, double& 
 }
 
 bool ResidualGram(MATRIX& A, int Fixed, MATRIX& Gram, double& LogDet) {
-  const int Rows = A.NoOfRows, Cols = A.NoOfCols;
-  if (Rows < Cols) return false;
-  MATRIX Original = A;
-  std::vector<int> Order(Cols);
-  std::iota(Order.begin(), Order.end(), 0);
-  std::vector<double> Unused(Rows);
-
-  for (int Col = 0; Col < Cols; Col++) {
-    // Columns are taken by their norm, but the fixed ones all before the others.
-    const int End = Col < Fixed ? Fixed : Cols;
-    int Best = Col;
-    double Norm = -1;
-    for (int Other = Col; Other < End; Other++)
-      if (const double Left = ColumnNorm(A, Other, Col); Left > Norm) {
-        Norm = Left;
-        Best = Other;
-      }
-    for (MATRIX* M : {&A, &Original}) SwapColumns(*M, Col, Best);
-    std::swap(Order[Col], Order[Best]);
-    if (!(Norm > RoundingShare(Cols) * ColumnNorm(Original, Col, Col))) return false;
-
-    const int Largest = LargestRow(A, Col);
-    for (MATRIX* M : {&A, &Original}) SwapRows(*M, Col, Largest);
-    Reflect(A, Unused, Col, Norm);
-  }
-
+  std::vector<int> Order;
+  if (!Triangularise(A, Fixed, Order)) return false;
   // E' E = S' S, with S the rows and columns of R from Fixed on.
+  const int Cols = A.NoOfCols;
   LogDet = 0;
   for (int Col = Fixed; Col < Cols; Col++) LogDet += 2 * std::log(std::fabs(A[Col][Col]));
   for (int J = Fixed; J < Cols; J++)
@@ -284,6 +293,27 @@ bool ResidualGram(MATRIX& A, int Fixed, MATRIX& Gram, double& LogDet) {
       double Sum = 0;
       for (int Row = Fixed; Row <= J; Row++) Sum += A[Row][J] * A[Row][K];
       Gram[Order[J] - Fixed][Order[K] - Fixed] = Gram[Order[K] - Fixed][Order[J] - Fixed] = Sum;
+    }
+  return true;
+}
+
+bool InvertGram(MATRIX& A, MATRIX& Inv) {
+  std::vector<int> Order;
+  if (!Triangularise(A, 0, Order)) return false;
+  // (A' A)^-1 = R^-1 R^-T; column Col of R^-1 solves R X = e_Col, and is 0 below its diagonal.
+  const int Cols = A.NoOfCols;
+  MATRIX RInv(Cols, Cols);
+  for (int Col = 0; Col < Cols; Col++)
+    for (int Row = Col; Row >= 0; Row--) {
+      double Sum = Row == Col ? 1 : 0;
+      for (int Later = Row + 1; Later <= Col; Later++) Sum -= A[Row][Later] * RInv[Later][Col];
+      RInv[Row][Col] = Sum / A[Row][Row];
+    }
+  for (int J = 0; J < Cols; J++)
+    for (int K = J; K < Cols; K++) {
+      double Sum = 0;
+      for (int Col = K; Col < Cols; Col++) Sum += RInv[J][Col] * RInv[K][Col];
+      Inv[Order[J]][Order[K]] = Inv[Order[K]][Order[J]] = Sum;
     }
   return true;
 }

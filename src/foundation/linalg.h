@@ -57,6 +57,10 @@ enum class LSFIT {
 // the test of LeastSquares, a combination of the columns before it. A is destroyed.
 [[nodiscard]] bool ResidualGram(MATRIX& A, int Fixed, MATRIX& Gram, double& LogDet);
 
+// (A' A)^-1 from the same factor, R^-1 R^-T, which keeps the condition of A where inverting A' A
+// squares it. False, as ResidualGram, when A's columns are dependent. A is destroyed.
+[[nodiscard]] bool InvertGram(MATRIX& A, MATRIX& Inv);
+
 void SwapRows(MATRIX& M, int First, int Second);
 void SwapColumns(MATRIX& M, int First, int Second);
 

@@ -206,7 +206,7 @@ TEST(LeastSquares, ThePassOverTheTreeAgreesWithDenseAlgebra) {
         if (Model != MODEL_CON_RANDWALK) ExpectClose(Run.Rates.Beta, Fit.Beta, What + " beta");
         ExpectClose(Run.Rates.Sigma.Data, Fit.Sigma.Data, What + " sigma");
         if (Model != MODEL_CON_REGRESSION) continue;
-        const REGRESSIONFIT Statistics = FindRSquared(Run.Trees, Run.Rates);
+        const REGRESSIONFIT Statistics = FindRSquared(Run.Opt, Run.Trees, Run.Rates);
         const REGRESSIONFIT& Known = Fit.Statistics;
         ExpectClose(
             std::array{Statistics.RSquared, Statistics.SSE, Statistics.SST, Statistics.ErrorRatio},
@@ -259,6 +259,19 @@ TEST(LeastSquares, KeepsSigmaAndTheFitWhereOUMakesContrastsOfVastWeight) {
         CASE{MODEL_CON_REGRESSION, "ou 30", -64.866312088860097}})
     EXPECT_NEAR(LhOf(Model, Uneven, Commands), Known, 1e-9 * std::fabs(Known))
         << MODELNAMES[static_cast<int>(Model)] << ": " << Commands;
+
+  // The regression's statistics at ou 12, of the same arithmetic: its residual variance, SSE and
+  // the standard errors of the intercept and slopes, which inverting X' V^-1 X lost.
+  PREPARED Run(MODEL_CON_REGRESSION, ANALYSIS_ML, Uneven, "ou 12");
+  Run.Lh();
+  const double Variance = 1.0762941370120994e26;
+  EXPECT_NEAR(Run.Rates.Sigma[0][0], Variance, 1e-9 * Variance);
+  EXPECT_NEAR(FindRSquared(Run.Opt, Run.Trees, Run.Rates).SSE, 10 * Variance, 1e-8 * Variance);
+  std::vector<double> Errors;
+  for (const double Each : FindRegVar(Run.Opt, Run.Trees, Run.Rates))
+    Errors.push_back(std::sqrt(Each));
+  ExpectClose(Errors, std::array{0.12547909674098218, 0.50938365300762814, 0.13571607292051353},
+              "standard errors", 1e-9);
 }
 
 TEST(LeastSquares, FitsAConstantExactlyAndSoFindsItImpossible) {
@@ -551,13 +564,13 @@ TEST(Regression, StatisticsUseTheCurrentEstimates) {
             1e-12);
 
   // At the estimates, what is not explained is the residual variance.
-  const REGRESSIONFIT Fit = FindRSquared(Known.Trees, Known.Rates);
+  const REGRESSIONFIT Fit = FindRSquared(Known.Opt, Known.Trees, Known.Rates);
   EXPECT_NEAR(Fit.SSE, 4 * Known.Rates.Sigma[0][0], 1e-12);
   EXPECT_NEAR(Fit.ErrorRatio, Fit.RSquared, 1e-12);
 
   PREPARED Flat(MODEL_CON_REGRESSION, ANALYSIS_ML, Four, "testcorrel");
   Flat.Lh();
-  EXPECT_EQ(FindRSquared(Flat.Trees, Flat.Rates).RSquared, 0);
+  EXPECT_EQ(FindRSquared(Flat.Opt, Flat.Trees, Flat.Rates).RSquared, 0);
 }
 
 TEST(Regression, ANodeOfInterestHasNoObservedValueAtAll) {

@@ -9,13 +9,12 @@
 
 namespace cladovex {
 
-REGRESSIONFIT FindRSquared(TREES& Trees, const RATES& Rates) {
+REGRESSIONFIT FindRSquared(const OPTIONS& Opt, TREES& Trees, const RATES& Rates) {
   TREEV& V = FindTreeV(Trees, Rates);
-  std::vector<double> Observed, Predicted, Residual;
+  std::vector<double> Observed, Predicted;
   for (const auto& Taxa : Trees.Taxa) {
     Observed.push_back(Taxa->Dependant);
     Predicted.push_back(CalcZAReg(Rates, *Taxa));
-    Residual.push_back(Observed.back() - Predicted.back());
   }
   const bool Flat = std::ranges::min(Predicted) == std::ranges::max(Predicted);
   for (std::vector<double>* Values : {&Observed, &Predicted}) {
@@ -29,16 +28,23 @@ REGRESSIONFIT FindRSquared(TREES& Trees, const RATES& Rates) {
   // Those of a perfect one must not take SSE below 0.
   const double RSquared =
       Flat ? 0 : std::min(Shared * Shared / (VInvForm(V, Predicted, Predicted) * SST), 1.0);
+  // Sigma is the residuals' r' V^-1 r / n, taken from the fit where residuals formed one taxon at a
+  // time would lose it. With an intercept the fit of maximum likelihood leaves SST - r' V^-1 r as
+  // the share that R^2 gives, which a squared correlation near 1 cannot tell.
+  const double Residual = Trees.NoOfTaxa() * Rates.Sigma[0][0];
+  const bool Fitted = Rates.Analysis == ANALYSIS_ML && !Opt.AlphaZero;
   return {.RSquared = RSquared,
-          .SSE = (1 - RSquared) * SST,
+          .SSE = Fitted ? Residual : (1 - RSquared) * SST,
           .SST = SST,
-          .ErrorRatio = (SST - VInvForm(V, Residual, Residual)) / SST};
+          .ErrorRatio = (SST - Residual) / SST};
 }
 
 std::vector<double> FindRegVar(const OPTIONS& Opt, TREES& Trees, RATES& Rates) {
   TEMPCONVARS& Temp = Trees.TempConVars;
   SetDesign(Opt, Trees, FindTreeV(Trees, Rates));
-  if (TestDesign(Temp) == LSFIT::Singular || !Matrix_Invert(Temp.XVX, Temp.InvXVX))
+  MATRIX Design(Temp.XW.NoOfCols, Temp.XW.NoOfRows);
+  Transpose(Temp.XW, Design);
+  if (!InvertGram(Design, Temp.InvXVX.Inv))
     throw Fatal("Error inverting matrix, matrix is singular, %s::%d\n", "continuous", __LINE__);
 
   std::vector<double> Variances(Temp.XVX.NoOfRows);
