@@ -260,6 +260,14 @@ TEST(LeastSquares, KeepsSigmaAndTheFitWhereOUMakesContrastsOfVastWeight) {
     EXPECT_NEAR(LhOf(Model, Uneven, Commands), Known, 1e-9 * std::fabs(Known))
         << MODELNAMES[static_cast<int>(Model)] << ": " << Commands;
 
+  // The contrast correlation differs from the random walk by a constant of the tree's size alone,
+  // which a mild OU shows.
+  const auto Gap = [&](const char* Commands) {
+    return LhOf(MODEL_CONTRAST_CORREL, Uneven, Commands) -
+           LhOf(MODEL_CON_RANDWALK, Uneven, Commands);
+  };
+  EXPECT_NEAR(Gap("ou 30"), Gap("ou 0.5"), 1e-9);
+
   // The regression's statistics at ou 12, of the same arithmetic: its residual variance, SSE and
   // the standard errors of the intercept and slopes, which inverting X' V^-1 X lost.
   PREPARED Run(MODEL_CON_REGRESSION, ANALYSIS_ML, Uneven, "ou 12");

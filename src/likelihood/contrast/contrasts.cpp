@@ -81,8 +81,6 @@ void InitContrastAll(const OPTIONS& Opt, TREES& Trees) {
   Contrast.Cont = MATRIX(MaxContrasts, Sites);
   Contrast.Var.resize(MaxContrasts);
   Contrast.SumOfProducts = MATRIX(Sites, Sites);
-  Contrast.Square = MATRIX(Order, Order);
-  Contrast.Inverse = MATINVERTINFO(Order);
   if (Opt.Model == MODEL_CONTRAST_REG) {
     Contrast.Design = MATRIX(MaxContrasts, Order);
     Contrast.Response.resize(MaxContrasts);

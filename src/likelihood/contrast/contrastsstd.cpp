@@ -38,14 +38,30 @@ double CaclStdContrastLhMCMC(const CONTRAST& Contrast, const NODE& Root,
   return Lh;
 }
 
+// ln |Sigma|, from the triangular factor of the standardised contrasts, which Sigma's own
+// factorisation would square: where some contrasts weigh vastly more than others, as under strong
+// OU on tips at unequal depths, their products leave the others' share to rounding.
+bool SigmaLogDet(const CONTRAST& Contrast, const NODE& Root, double& LogDet) {
+  const int Contrasts = Root.NoTaxa - 1, Sites = Contrast.Data.NoOfCols;
+  MATRIX Standardised(Contrasts, Sites), Gram(Sites, Sites);
+  for (int No = 0; No < Contrasts; No++) {
+    const double Scale = 1 / std::sqrt(Contrast.Var[Root.FirstTip + No]);
+    for (int Site = 0; Site < Sites; Site++)
+      Standardised[No][Site] = Contrast.Cont[Root.FirstTip + No][Site] * Scale;
+  }
+  if (!ResidualGram(Standardised, 0, Gram, LogDet)) return false;
+  LogDet -= Sites * std::log(Contrasts);
+  return true;
+}
+
 double CalcContLh(CONTRAST& Contrast, const NODE& Root, RATES& State) {
   CONTRASTRATES& Rates = State.ContrastRates;
   const int Sites = Contrast.Data.NoOfCols;
 
   Rates.Sigma = Contrast.SumOfProducts;
   ScaleMatrix(Rates.Sigma, 1.0 / (Root.NoTaxa - 1));
-  Contrast.Square = Rates.Sigma;
-  if (!InvertPositiveDefinite(Contrast.Square, Contrast.Inverse)) {
+  double LogDetSigma = 0;
+  if (!SigmaLogDet(Contrast, Root, LogDetSigma)) {
     std::printf("Sig invert error\n");
     return Impossible;
   }
@@ -59,11 +75,12 @@ double CalcContLh(CONTRAST& Contrast, const NODE& Root, RATES& State) {
     for (int Site = 0; Site < Sites; Site++)
       AlphaErr += CaclAlphaErr(Contrast, Root, Site, Rates.Alpha[Site]) / Rates.Sigma[Site][Site];
 
+  // Sigma is the contrasts' mean product, so the trace of Sigma^-1 times their sum of products is
+  // their number times the number of sites.
   const double N = Root.NoTaxa;
   const double LogDetV = Contrast.SumLogVar + std::log(Contrast.ExtraBL[Root.ID]);
-  const double Quadratic = VectByVectMult(Contrast.Inverse.Inv.Data, Contrast.SumOfProducts.Data);
-  return -0.5 *
-         (N * Sites * L2PI + Sites * LogDetV + N * Contrast.Inverse.LogDet + Quadratic + AlphaErr);
+  const double Quadratic = (N - 1) * Sites;
+  return -0.5 * (N * Sites * L2PI + Sites * LogDetV + N * LogDetSigma + Quadratic + AlphaErr);
 }
 
 // Least squares through the origin, of the first site's standardised contrasts on the others',
