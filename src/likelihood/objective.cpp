@@ -23,42 +23,52 @@ double LhPraxis::operator()(std::span<double> Point) {
   return -Lh;
 }
 
-// A discrete free vector holds rates, and the switch rate, kappa and gamma shape, all of which the
-// mapping holds within RateRange; kappa and the shape have tighter bounds there, beyond which the
-// likelihood is flat.
-SEARCHSCALE::SEARCHSCALE(const OPTIONS& Opt, int NoOfRates) {
-  if (!Opt.UseContinuousData()) {
-    Logs.assign(NoOfRates, LogOf(RateRange));
+// A discrete search holds its rates, switch rate and shape in RateRange; the shape has a tighter
+// lower bound, below which the likelihood is flat.
+SEARCHSCALE::SEARCHSCALE(const OPTIONS& Opt, const RATES& Rates) {
+  if (Opt.UseContinuousData()) {
+    for (const TRANSFORM& Transform : TRANSFORMS)
+      if (Opt.*Transform.Est)
+        Logs.push_back(Transform.Value == OU.Value ? std::optional(LogOf(Transform.Range))
+                                                   : std::nullopt);
     return;
   }
-  for (const TRANSFORM& Transform : TRANSFORMS)
-    if (Opt.*Transform.Est) Logs.push_back(LogOf(Transform.Range));
+  Logs.assign(Rates.NoOfRates(), LogOf(RateRange));
+  if (Rates.Analysis == ANALYSIS_ML && Opt.EstKappa)
+    Logs[Rates.NoOfRates() - 1 - (Opt.EstGamma ? 1 : 0)] = std::nullopt;
 }
 
 std::vector<double> SEARCHSCALE::ToSearch(std::span<const double> Free) const {
-  std::vector<double> Search(Free.size());
-  for (size_t I = 0; I < Free.size(); I++) Search[I] = Logs[I].Clamp(std::log(Free[I]));
+  std::vector<double> Search(Free.begin(), Free.end());
+  for (size_t I = 0; I < Free.size(); I++)
+    if (Logs[I]) Search[I] = Logs[I]->Clamp(std::log(Free[I]));
   return Search;
 }
 
 // A value that is no number passes on, for the likelihood to refuse.
 void SEARCHSCALE::ToFree(std::span<const double> Search, std::span<double> Free) const {
-  for (size_t I = 0; I < Search.size(); I++) Free[I] = std::exp(Logs[I].Clamp(Search[I]));
+  for (size_t I = 0; I < Search.size(); I++)
+    Free[I] = Logs[I] ? std::exp(Logs[I]->Clamp(Search[I])) : Search[I];
 }
 
-std::vector<double> AtNeutral(const OPTIONS& Opt, const RATES& Rates) {
-  std::vector<double> Free = Rates.Rates;
+std::vector<std::vector<double>> TransformStarts(const OPTIONS& Opt, const RATES& Rates) {
+  std::vector<double> Neutral = Rates.Rates;
   if (Opt.UseContinuousData()) {
-    auto Next = Free.begin();
+    auto Next = Neutral.begin();
     for (const TRANSFORM& Transform : TRANSFORMS)
       if (Opt.*Transform.Est) *Next++ = Transform.Neutral;
-    return Free;
+    return {Neutral};
   }
-  if (Rates.Analysis != ANALYSIS_ML) return Free;
-  auto Last = Free.end();
+  if (Rates.Analysis != ANALYSIS_ML) return {Neutral};
+  auto Last = Neutral.end();
   if (Opt.EstGamma) *--Last = RateRange.Max;
-  if (Opt.EstKappa) *--Last = KAPPA.Neutral;
-  return Free;
+  if (!Opt.EstKappa) return {Neutral};
+  *--Last = KAPPA.Neutral;
+  std::vector<std::vector<double>> Starts = {Neutral, Neutral, Neutral};
+  const auto Kappa = Last - Neutral.begin();
+  Starts[1][Kappa] = RateRange.Min;
+  Starts[2][Kappa] = MaxSearchKappa;
+  return Starts;
 }
 
 }  // namespace cladovex

@@ -1,6 +1,7 @@
 // What the searches minimise: minus the log-likelihood of a free vector.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -26,24 +27,29 @@ class LhPraxis {
   double ImpossibleScore = -Impossible;
 };
 
-// The scale on which a search moves: the logarithm of each free value, held within the logarithms
-// of its bounds. The minimiser's steps are of order 1, which in logs is a factor of e at any size
-// of value, so a rate of 1e-3 and a gamma shape near its bound of 1000 are searched alike; and its
-// tolerance, relative to the length of the point, becomes relative to each value.
+// The scale on which a search moves. The minimiser's steps are of order 1, and its tolerance is
+// relative to the length of the point. Rates and the gamma shape are searched on their logarithms,
+// held within the logarithms of their bounds: there a step is a factor of e at any size of value,
+// so a rate of 1e-3 and a shape near its bound of 1000 are searched alike. Kappa, delta and lambda
+// are exponents and multipliers of short range whose maximum often lies at 0, which logarithms
+// would put out of reach, so they are searched as they are.
 class SEARCHSCALE {
  public:
-  SEARCHSCALE(const OPTIONS& Opt, int NoOfRates);
+  SEARCHSCALE(const OPTIONS& Opt, const RATES& Rates);
 
   std::vector<double> ToSearch(std::span<const double> Free) const;
   void ToFree(std::span<const double> Search, std::span<double> Free) const;
 
  private:
-  std::vector<RANGE> Logs;  // of the bounds of each entry
+  // The bounds of the logarithm of each entry, or nothing for one searched as it is.
+  std::vector<std::optional<RANGE>> Logs;
 };
 
-// The free vector with each estimated transform at the value that leaves the model as it would be
-// without it: a gamma shape at its upper bound, where the categories all but coincide, and kappa,
-// delta and lambda at 1.
-std::vector<double> AtNeutral(const OPTIONS& Opt, const RATES& Rates);
+// Starts that differ from the state's free vector in its estimated transforms alone: all at the
+// values that leave the model as it would be without them, a gamma shape at its upper bound, where
+// the categories all but coincide, and kappa, delta and lambda at 1; then a discrete kappa at each
+// end of its range. Random starts seldom come near these, and a shape drawn below 1 is often caught
+// by a lower peak of small shapes, kappa by a peak near 0 or one at large kappa with fast rates.
+std::vector<std::vector<double>> TransformStarts(const OPTIONS& Opt, const RATES& Rates);
 
 }  // namespace cladovex

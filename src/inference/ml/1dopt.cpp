@@ -48,7 +48,8 @@ double Opt1DTransform(const OPTIONS& Opt, RANDSTATES& RS, const FUNCTION& Object
     const double Start = Try == 0 ? Default : RandUniDouble(RS, Range.Min, Range.Max);
     KeepBest(Best, Search(Objective, {Range.Min, Start, Range.Max}));
   }
-  KeepBounds(Best, Objective, Range);
+  // With no tries the default is the fit.
+  if (Opt.MLTries > 0) KeepBounds(Best, Objective, Range);
   return Best.X;
 }
 

@@ -21,7 +21,7 @@ namespace {
 // One run of the minimiser from the state's free vector. It leaves its last point in Rates.
 double Minimise(const OPTIONS& Opt, TREES& Trees, RATES& Rates, bool Illc) {
   constexpr int Ktm = 4, MaxFun = 5000;
-  const SEARCHSCALE Scale(Opt, Rates.NoOfRates());
+  const SEARCHSCALE Scale(Opt, Rates);
   std::vector<double> Point = Scale.ToSearch(Rates.Rates), Free = Rates.Rates;
   LhPraxis Lh(Opt, Trees, Rates);
   const OBJECTIVE Objective = [&](std::span<double> Search) {
@@ -56,10 +56,10 @@ void OptMultiD(const OPTIONS& Opt, TREES& Trees, RATES& Rates) {
   // With no tries the start is the fit.
   if (Opt.MLTries == 0) return;
 
-  // The model without its transforms lies at their neutral values, which random starts seldom come
-  // near: a gamma shape, drawn below 1, is often caught by a lower peak of small shapes.
-  Rates.Rates = AtNeutral(Opt, Rates);
-  Keep(Minimise(Opt, Trees, Rates, /*Illc=*/false));
+  for (const std::vector<double>& Start : TransformStarts(Opt, Rates)) {
+    Rates.Rates = Start;
+    Keep(Minimise(Opt, Trees, Rates, /*Illc=*/false));
+  }
 
   // A run ends where its steps have grown short, which on a flat ridge, or where the ridge meets a
   // bound, is still below the top. Runs with random steps, which shake the point off such a ridge,
