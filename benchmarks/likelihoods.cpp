@@ -32,9 +32,9 @@ void ToHundreds(benchmark::internal::Benchmark* Case) { Sizes(Case, 50, 500); }
 BENCHMARK_CAPTURE(Evaluate, PruningPair, MODEL_DISC_DEP, 2, "01", "")->Apply(ToThousands);
 BENCHMARK_CAPTURE(Evaluate, PruningSites, MODEL_MULTISTATE, 100, "acgt", "gamma 4")
     ->Apply(ToHundreds);
-BENCHMARK_CAPTURE(Evaluate, LeastSquares, MODEL_CON_RANDWALK, 2, "", "")->Apply(ToHundreds);
+BENCHMARK_CAPTURE(Evaluate, LeastSquares, MODEL_CON_RANDWALK, 2, "", "")->Apply(ToThousands);
 BENCHMARK_CAPTURE(Evaluate, LeastSquaresNewV, MODEL_CON_RANDWALK, 2, "", "lambda", true)
-    ->Apply(ToHundreds);
+    ->Apply(ToThousands);
 BENCHMARK_CAPTURE(Evaluate, Contrasts, MODEL_CONTRAST, 2, "", "lambda", true)->Apply(ToThousands);
 
 }  // namespace

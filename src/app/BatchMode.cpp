@@ -1,5 +1,7 @@
 #include "app/BatchMode.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -25,6 +27,10 @@ struct JOB {
   std::string DataFN;
   WORDS Fields;
 };
+
+bool IsBlank(const std::string& Line) {
+  return std::ranges::all_of(Line, [](unsigned char Char) { return std::isspace(Char) != 0; });
+}
 
 std::optional<JOB> PassBatchLine(const std::string& Line) {
   if (CountChar(Line, '\t') < 2) return std::nullopt;
@@ -66,17 +72,21 @@ void BatchRunLine(int LineNo, const JOB& Job) {
 
 void BatchRun(const std::string& FileName) {
   const TEXTFILE File = LoadTextFile(FileName, /*RemoveComments=*/false);
+  int NoOfUnread = 0;
   for (int LineNo = 0; LineNo < File.NoOfLines(); LineNo++) {
     const std::string& Line = File.Data[LineNo];
     const std::optional<JOB> Job = PassBatchLine(Line);
     if (!Job) {
       std::printf("Error Passing Line %s\n", Line.c_str());
+      if (!IsBlank(Line)) NoOfUnread++;
       continue;
     }
     std::printf("\n\n\n\n\nBatch Command:\t%d\t%s\n", LineNo, Line.c_str());
     StdOut().Flush();
     BatchRunLine(LineNo, *Job);
   }
+  // Copied from a web page, the tabs of a line become spaces: its job must not pass unnoticed.
+  if (NoOfUnread > 0) throw Fatal("Could not read %d of the batch's lines.\n", NoOfUnread);
 }
 
 }  // namespace cladovex

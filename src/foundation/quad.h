@@ -1,5 +1,5 @@
-// The 128-bit IEEE floating-point type. Its exponent range, down to about e^-11350, holds the
-// products of large trees without rescaling.
+// The 128-bit IEEE floating-point type, with 113 bits of precision and values down to about
+// e^-11350.
 #pragma once
 
 #include <limits>

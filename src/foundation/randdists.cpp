@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <numbers>
 
 #include "foundation/polynomial.h"
 
@@ -47,17 +46,10 @@ constexpr std::array FLH = {
     0.70104742502766};
 constexpr size_t FirstTailWidth = 5;
 
-// Algorithm SA (Ahrens and Dieter 1972): the partial sums of (ln 2)^i / i!, from i = 1.
-constexpr std::array<double, 8> SAQ = [] {
-  std::array<double, 8> Sums{};
-  double Term = 1;
-  double Sum = 0;
-  for (size_t I = 0; I < Sums.size(); I++) {
-    Term *= std::numbers::ln2 / static_cast<double>(I + 1);
-    Sums[I] = Sum += Term;
-  }
-  return Sums;
-}();
+// Algorithm SA (Ahrens and Dieter 1972): the partial sums of (ln 2)^i / i!, from i = 1, as
+// published to 14 decimals. Their rounding is part of every draw, so they are not computed.
+constexpr std::array SAQ = {0.69314718055995, 0.93337368751905, 0.98887779618387, 0.99849592529150,
+                            0.99982928110614, 0.99998331641007, 0.99999856914388, 0.99999989069256};
 
 // Algorithm GD (Ahrens and Dieter 1982): its series in 1/a, v and q, each divided by its variable.
 constexpr std::array GDQ = {1.710320e-4,  -4.701849e-4, 6.053049e-4,   3.340332e-4,  -3.349403e-4,

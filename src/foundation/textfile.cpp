@@ -58,6 +58,11 @@ TEXTFILE LoadTextFile(const std::string& FileName, bool RemoveComments) {
   std::optional<std::string> Text = ReadFile(FileName);
   if (!Text) throw Fatal(STREAM::Both, "Could not open file %s for reading\n", FileName.c_str());
 
+  // Spreadsheets begin a UTF-8 file with a byte-order mark, which is no part of the text: left in,
+  // it would hide the first name.
+  constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+  if (Text->starts_with(ByteOrderMark)) Text->erase(0, ByteOrderMark.size());
+
   // A NUL inside a name would cut it short wherever it is printed.
   std::ranges::replace(*Text, '\0', ' ');
   if (RemoveComments) Text = RemoveComment(*Text, FileName);

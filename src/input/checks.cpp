@@ -5,6 +5,7 @@
 
 #include "foundation/errors.h"
 #include "foundation/format.h"
+#include "records/trees.h"
 
 namespace cladovex {
 namespace {
@@ -22,6 +23,25 @@ void CheckNoOfRates(const OPTIONS& Opt) {
         NoOfRates);
 }
 
+// Where a chain of ties from Rate ends: a free or fixed rate.
+int TiedTo(const OPTIONS& Opt, int Rate) {
+  while (Opt.ResTypes[Rate] == RES_RATE) Rate = Opt.ResNo[Rate];
+  return Rate;
+}
+
+// The closed form of one shared rate reads only the first rate, so every other must equal it.
+bool SharesTheFirstRate(const OPTIONS& Opt) {
+  if (Opt.UseContinuousData()) return true;
+  const int First = TiedTo(Opt, 0);
+  const auto Fixed = [&](int Rate) { return Opt.ResTypes[Rate] == RES_CONST; };
+  for (int Rate = 0; Rate < Opt.NoOfRates(); Rate++) {
+    const int End = TiedTo(Opt, Rate);
+    if (End != First && !(Fixed(End) && Fixed(First) && Opt.ResConst[End] == Opt.ResConst[First]))
+      return false;
+  }
+  return true;
+}
+
 void CheckCombinations(const OPTIONS& Opt) {
   struct CONFLICT {
     bool Arises;
@@ -32,11 +52,17 @@ void CheckCombinations(const OPTIONS& Opt) {
   const std::string Model = Format("the model \"%s\"", MODELNAMES[static_cast<int>(Opt.Model)]);
   const bool Chain = Opt.Analysis == ANALYSIS_MCMC;
   const bool Contrast = Opt.ModelType() == MODEL_TYPE_CONTRAST;
+  // A node of interest of models 4 to 6 becomes such a value at preparation.
+  const bool EstConValues =
+      Opt.UseContinuousData() &&
+      (EstData(*Opt.Trees) || (Opt.ModelType() == MODEL_TYPE_CONTINUOUS && !Opt.RecNodes.empty()));
   const CONFLICT Conflicts[] = {
       {Opt.UseCovarion && Opt.Model == MODEL_DISC_COVARION, "covarion", Model},
       {Opt.UseCovarion && Opt.NOSPerSite, "covarion", "fitnospersite"},
       {Opt.UseCovarion && Opt.AnalyticalP, "covarion", "preset m1p"},
       {Opt.NOSPerSite && IsPairModel(Opt.Model), "fitnospersite", Model},
+      {Opt.AnalyticalP && !SharesTheFirstRate(Opt), Opt.NOSPerSite ? "fitnospersite" : "preset m1p",
+       "rates that differ from the first"},
       {Opt.UseRJMCMC && Opt.UseRModel, "revjump", "rmodel"},
       {Opt.UseVarData && Opt.ModelType() != MODEL_TYPE_CONTINUOUS, "vardata", Model},
       {Opt.UseVarData && !Chain, "vardata", "maximum likelihood"},
@@ -45,6 +71,8 @@ void CheckCombinations(const OPTIONS& Opt) {
       {Opt.NodeBLData && (Contrast || Opt.Model == MODEL_CON_REGRESSION), "nodebldata", Model},
       {Opt.NodeBLData && Opt.Trees->NoOfSites == 1, "nodebldata", "a single site"},
       {Opt.Stones && Chain && Opt.Itters == Endless, "stones", "iterations -1"},
+      // Those values have no prior, so the marginal likelihood is not defined.
+      {Opt.Stones && Chain && EstConValues, "stones", "continuous values to estimate"},
   };
   for (const auto& [Arises, Setting, With] : Conflicts)
     if (Arises) throw Fatal("%s cannot be used with %s.\n", Setting, With.c_str());

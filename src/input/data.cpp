@@ -126,7 +126,9 @@ void CheckDataWithModel(const std::string& DataFN, TREES& Trees, MODEL Model) {
     std::ranges::sort(Trees.SymbolList);
     if (Trees.SymbolList.size() < 2) RefuseSingleState(DataFN);
   }
-  SetMinBL(Trees);
+  // The covarion and heterogeneous models take branches of length 0 as they are.
+  if (Model == MODEL_MULTISTATE || Model == MODEL_DISC_INDEP || Model == MODEL_DISC_DEP)
+    SetMinBL(Trees);
 }
 
 void SquashDep(TREES& Trees) {

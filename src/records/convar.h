@@ -2,30 +2,46 @@
 // the depth at which their paths from the root part.
 #pragma once
 
-#include <array>
+#include <utility>
 #include <vector>
 
 #include "foundation/matrix.h"
-#include "foundation/team.h"
-#include "records/treeform.h"
 
 namespace cladovex {
 
-// All that the estimators need of one V.
-struct INVERSEV {
-  TREEFORM Form;
-  bool Singular = false;  // or no covariance matrix
-  MATINVERTINFO InvV;
-  std::vector<double> Diagonal;     // of V: the depths of the tips
-  std::vector<double> MeanWeights;  // V^-1 1 / (1' V^-1 1)
+// One step of a pass from the tips to the root. The first child of a node hands it its value;
+// every later child is joined to what the node holds, which gives one contrast.
+struct JOIN {
+  int Into = 0;  // by NODE::ID
+  int From = 0;
+  bool First = false;
+  double Weight = 0;  // the share of the difference that the joined value moves by
+  double Scale = 0;   // 1 / the square root of the contrast's variance
+};
 
-  INVERSEV() = default;
-  explicit INVERSEV(int NoOfTaxa) : InvV(NoOfTaxa), Diagonal(NoOfTaxa), MeanWeights(NoOfTaxa) {}
+// V, kept as the tree whose covariance it is. A pass turns a vector Y of the taxa into the
+// contrasts of Y, each divided by its standard deviation, and the root's value divided by its own.
+// Their sum of squares is Y' V^-1 Y, and the product of their variances is |V|, so every estimator
+// needs nothing of V but this pass, in time linear in the taxa.
+struct TREEV {
+  bool Singular = false;  // or no covariance matrix
+  double LogDet = 0;      // ln |V|
+  std::vector<JOIN> Joins;
+  std::vector<std::pair<int, int>> Tips;  // each tip's NODE::ID and taxon
+  int Root = 0;
+  double RootScale = 0;
+  std::vector<double> Diagonal;  // of V: the depths of the tips, by taxon
+  std::vector<double> Values;    // by NODE::ID: the values of a pass, and the variances of a plan
+};
+
+// V itself and its inverse, which only the tests' reference computes.
+struct INVERSEV {
+  bool Singular = false;
+  MATINVERTINFO InvV;
 };
 
 // What one tree keeps.
 struct CONVAR {
-  INVERSEV Fixed;                     // unless a transform is estimated
   std::vector<double> MultiVarParam;  // draws changes to estimated values, with covariance V
 };
 
@@ -35,21 +51,18 @@ struct PATH {
   double Length = 0;
 };
 
-// What the trees share. Matrices with a column per taxon follow TREES::Taxa.
+// What the trees share. Matrices with a column per taxon follow TREES::Taxa; their passes have a
+// column per contrast, and the root's last.
 struct TEMPCONVARS {
-  // With an estimated transform: one for a chain's current state and one for its proposal, so that
-  // a rejection costs no second inversion.
-  std::array<INVERSEV, 2> Estimated;
-  MATRIX TempV;
-  TEAM Team;                     // for the product of a row and V^-1
-  std::vector<PATH> Paths;       // by NODE::ID
-  std::vector<double> CladeVar;  // likewise: of a clade's weighted mean, its own branch included
+  TREEV V;                  // for the tree and transforms of the state evaluated last
+  std::vector<PATH> Paths;  // by NODE::ID
 
-  MATRIX Z;    // a row per modelled trait: its values, and then its residuals
-  MATRIX ZV;   // Z V^-1
-  MATRIX XT;   // the design, a row per coefficient
-  MATRIX XTV;  // X' V^-1
-  MATRIX XVX;
+  MATRIX Z;                    // a row per modelled trait: its values, and then its residuals
+  MATRIX ZW;                   // the pass of each row of Z
+  MATRIX XT;                   // the design, a row per coefficient
+  MATRIX XW;                   // the pass of each row of XT, centred
+  std::vector<double> XMeans;  // what each row of XT is centred on: 0, or its weighted mean
+  MATRIX XVX;                  // X' V^-1 X
   MATINVERTINFO InvXVX;
   std::vector<double> XVY;
   std::vector<double> Coefficients;

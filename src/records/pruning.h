@@ -1,6 +1,7 @@
 // The working storage of the discrete models.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -22,15 +23,22 @@ struct INVINFO {
   std::vector<double> ValImag;
   MATRIX Vec;  // column K belongs to Val[K]
   MATINVERTINFO InvVec;
+  std::vector<double> InvVecRowMax;  // the largest magnitude in each row of the inverse
 
-  // A has too few independent eigenvectors, or nearly so, and cannot be rebuilt from them.
+  // A has no real eigen system that rebuilds it: its eigenvalues are complex, or it has too few
+  // independent eigenvectors, or nearly so.
   bool Defective = false;
 
   // For exponentiating A without them.
-  static constexpr int NoOfPowers = 15;  // enough for a piece that expects half an event
-  double Mu = 0;                         // the largest rate of leaving a state
-  std::vector<MATRIX> EventPowers;       // of I + A / Mu, from the identity on
+  double Mu = 0;                    // the largest rate of leaving a state
+  std::vector<MATRIX> EventPowers;  // of I + A / Mu, from the identity on
   std::vector<std::array<MATRIX, 2>> ThreadMat;
+
+  // A piece of branch expects at most half an event. A chance that needs K events keeps its
+  // relative precision when the terms of up to K + 15 events are summed: the rest is below
+  // 0.5^16 / 16! of it. Between states further apart than 32 events the precision declines.
+  static int LongestRoute(int N) { return std::min(N, 33) - 1; }
+  static int NoOfPowers(int N) { return LongestRoute(N) + 16; }
 
   INVINFO(int N, int NoOfThreads)
       : A(N, N),
@@ -39,7 +47,8 @@ struct INVINFO {
         ValImag(N),
         Vec(A),
         InvVec(N),
-        EventPowers(NoOfPowers, A),
+        InvVecRowMax(N),
+        EventPowers(NoOfPowers(N), A),
         ThreadMat(NoOfThreads, {A, A}) {}
 };
 
@@ -70,10 +79,12 @@ struct PRUNING {
   TEAM Team;
   bool ShareSites = true;
   std::vector<std::vector<QUAD>> QuadPartial;  // a row of conditional likelihoods per NODE::ID
+  std::vector<std::vector<int>> Scales;        // beside each, the powers of two taken out per row
 
   // The rows of the root and then of each node of interest, per site, averaged over the gamma
   // categories.
   std::vector<QUAD> Reported;
+  std::vector<int> ReportedScales;  // one per reported row, as in Scales
   std::vector<double> SiteLh;
 };
 

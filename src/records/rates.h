@@ -77,7 +77,6 @@ struct PARAMETERS {
   std::vector<double> Alpha;
   std::vector<double> Beta;
   MATRIX Sigma;
-  int VSlot = 0;  // the entry of TEMPCONVARS::Estimated that this state used last
   int VarDataSite = Unset;
 
   // Contrast models.

@@ -98,5 +98,17 @@ TEST_F(Batch, SkipsALineWithoutTwoTabsAndStopsAtOneWithoutItsChoices) {
   for (const int No : {0, 2, 3}) EXPECT_FALSE(std::filesystem::exists(LogName(No))) << No;
 }
 
+TEST_F(Batch, RunsTheLinesItCanReadAndThenFailsForTheOthers) {
+  const std::string Good = "tree\tnumbers\t7;1\n";
+  const OUTCOME Outcome = RunCladovex(WriteText("batch", "tree numbers 7;1\n" + Good + " \t\n"));
+  EXPECT_EQ(Outcome.Status, 1);
+  EXPECT_THAT(Outcome.Said, HasSubstr("Error Passing Line tree numbers 7;1\n"));
+  EXPECT_THAT(Outcome.Said, testing::EndsWith("Could not read 1 of the batch's lines.\n"));
+  EXPECT_EQ(ReadLog(LogName(1)).Lines.size(), 1U);
+
+  // Blank lines, the last one included, are no jobs that failed.
+  EXPECT_EQ(RunCladovex(WriteText("batch", "\n" + Good + " \t\n\n")).Status, 0);
+}
+
 }  // namespace
 }  // namespace cladovex

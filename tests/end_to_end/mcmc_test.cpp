@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 
 #include "foundation/format.h"
 #include "input/trees.h"
@@ -17,8 +18,7 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 
 // By the midpoint rule.
-double Integral(const std::function<double(double)>& F, double From, double To) {
-  constexpr int Steps = 20000;
+double Integral(const std::function<double(double)>& F, double From, double To, int Steps = 20000) {
   const double Width = (To - From) / Steps;
   double Sum = 0;
   for (int Step = 0; Step < Steps; Step++) Sum += F(From + (Step + 0.5) * Width);
@@ -74,21 +74,43 @@ TEST(MCMC, DataThatSayNothingReturnTheHyperPriorAndTheTransformsPrior) {
   EXPECT_NEAR(Far.Mean("q01"), 3, 0.3);
 }
 
-TEST(MCMC, ReversibleJumpFavoursDependenceOnlyWhereThereIsSome) {
+// Every model is as likely a priori, so each is visited in proportion to its marginal likelihood:
+// for two rates, that of their being equal, different, or either of them 0.
+TEST(MCMC, ReversibleJumpVisitsEachModelAsOftenAsItsPosteriorProbability) {
   const SCRATCH Scratch;
-  const auto ShareIndependent = [](int Flip) {
-    std::string Data;
-    for (int Tip = 0; Tip < 32; Tip++) {
-      const int First = Tip / 2 % 2;
-      Data += Format("%s %d %d\n", TaxonName(Tip + 1).c_str(), First, First ^ (Tip / 4 % 2 * Flip));
-    }
-    const WORDS Kinds = Analyse({{Clade(1, 32, 0.2)}, Data},
-                                "3; 2; revjump exp 3; burnin 2000; sample 20; iterations 22000")
-                            .Texts("Dep / InDep");
-    return static_cast<double>(std::ranges::count(Kinds, "I")) / 1000;
+  // The two sequences under the rates 0 to 1 and 1 to 0, with each root state weighed by 1.
+  const auto Lh = [](double Gain, double Loss) {
+    const double Change = -std::expm1(-(Gain + Loss) * 0.25) / (Gain + Loss);
+    const double P[2][2] = {{1 - Gain * Change, Gain * Change}, {Loss * Change, 1 - Loss * Change}};
+    const auto Site = [&](int A, int B) { return P[0][A] * P[0][B] + P[1][A] * P[1][B]; };
+    return std::pow(Site(0, 0), 2) * Site(0, 1) * std::pow(Site(1, 1), 2);
   };
-  EXPECT_LT(ShareIndependent(0), 0.005);
-  EXPECT_GT(ShareIndependent(1), 0.02);
+  const auto Prior = [](double Rate) { return std::exp(-Rate / 2) / 2; };
+  const auto OneRate = [&](double GainShare, double LossShare) {
+    return Integral([&](double R) { return Lh(GainShare * R, LossShare * R) * Prior(R); }, 0, 60);
+  };
+  const double Differ = Integral(
+      [&](double Gain) {
+        return Prior(Gain) *
+               Integral([&](double Loss) { return Lh(Gain, Loss) * Prior(Loss); }, 0, 40, 400);
+      },
+      0, 40, 400);
+  const std::map<std::string, double> Marginal = {{"'0 0 ", OneRate(1, 1)},
+                                                  {"'0 1 ", Differ},
+                                                  {"'Z 0 ", OneRate(0, 1)},
+                                                  {"'0 Z ", OneRate(1, 0)}};
+  double Total = 0;
+  for (const auto& [Model, Value] : Marginal) Total += Value;
+
+  const WORDS Models =
+      Analyse(TwoSequences, "1; 2; revjump exp 2; burnin 2000; sample 20; iterations 200000")
+          .Texts("Model string");
+  for (const auto& [Model, Value] : Marginal) {
+    const auto Visits = std::ranges::count_if(Models, [&](const std::string& Seen) {
+      return Seen == Model || (Model == "'0 1 " && Seen == "'1 0 ");
+    });
+    EXPECT_NEAR(static_cast<double>(Visits) / std::ssize(Models), Value / Total, 0.04) << Model;
+  }
 }
 
 TEST(MCMC, VariableRatesFindAFastCladeAndKeepTheTotalLength) {

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "foundation/RandLib.h"
+#include "foundation/format.h"
 #include "foundation/randdists.h"
 #include "support/distributions.h"
 #include "support/harness.h"
@@ -16,6 +17,7 @@ namespace {
 
 using testing::DoubleNear;
 using testing::ElementsAre;
+using testing::ElementsAreArray;
 using testing::Pointwise;
 
 std::vector<std::uint32_t> WordsFrom(std::uint32_t Seed, int Count) {
@@ -55,32 +57,35 @@ TEST(RandStream, WorksFromSeedsThatAreMultiplesOfTheModulus) {
   ExpectDistribution([&] { return RandNormal(RS, 0, 1); }, gsl_cdf_ugaussian_P);
 }
 
+// The known draws are published to 15 significant digits, and are compared in full.
 TEST(Generator, GivesTheKnownDrawsWhenNeverSeeded) {
   struct CASE {
     std::function<double()> Draw;
-    std::array<double, 5> Known;  // the first four draws and the 2000th
+    std::array<const char*, 5> Known;  // the first four draws and the 2000th
   };
   const CASE Cases[] = {
-      {ignlgi, {695163044, 696626468, 1059541850, 620042603, 1422054432}},
+      {ignlgi, {"695163044", "696626468", "1059541850", "620042603", "1422054432"}},
       {snorm,
-       {0.870327415931201, 0.872923780632672, 1.94679349154059, 0.982529515554368,
-        -0.203874496670142}},
+       {"0.870327415931201", "0.872923780632672", "1.94679349154059", "0.982529515554368",
+        "-0.203874496670142"}},
       {sexpo,
-       {0.987989303642594, 0.990715143365354, 0.799864725882866, 0.132422302037429,
-        0.524902304455962}},
+       {"0.987989303642594", "0.990715143365354", "0.799864725882866", "0.132422302037429",
+        "0.524902304455962"}},
       {[] { return sgamma(0.5); },
-       {0.146883440990853, 0.341220972202318, 0.174672596705426, 0.449382357893492,
-        0.013616853770618}},
+       {"0.146883440990853", "0.341220972202318", "0.174672596705426", "0.449382357893492",
+        "0.013616853770618"}},
       {[] { return sgamma(1.1); },
-       {1.46352017026023, 1.46666283467826, 3.05548097892453, 1.60240515241374, 1.17662792905584}},
+       {"1.46352017026023", "1.46666283467826", "3.05548097892453", "1.60240515241374",
+        "1.17662792905584"}},
       {[] { return sgamma(20); },
-       {23.5326292591871, 23.5452260242378, 29.0443085113811, 24.0800739249764, 15.296321871543}}};
+       {"23.5326292591871", "23.5452260242378", "29.0443085113811", "24.0800739249764",
+        "15.296321871543"}}};
   for (const CASE& Case : Cases) {
     CombinedGen() = {};
-    std::vector<double> Draws(2000);
-    std::ranges::generate(Draws, Case.Draw);
+    std::vector<std::string> Draws(2000);
+    std::ranges::generate(Draws, [&] { return Format("%.15g", Case.Draw()); });
     Draws.erase(Draws.begin() + 4, Draws.end() - 1);
-    EXPECT_THAT(Draws, Pointwise(DoubleNear(1e-12), Case.Known));
+    EXPECT_THAT(Draws, ElementsAreArray(Case.Known));
   }
 }
 

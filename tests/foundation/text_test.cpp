@@ -24,6 +24,15 @@ TEST(TextFile, SplitsAtEveryKindOfLineBreak) {
   EXPECT_EQ(LinesOf(Long + "\ny", false), WORDS({Long, "y"}));
 }
 
+// Spreadsheets begin their UTF-8 files with a byte-order mark.
+TEST(TextFile, DropsAByteOrderMarkAtTheStartOnly) {
+  const std::string Mark = "\xEF\xBB\xBF";
+  for (const bool RemoveComments : {false, true}) {
+    EXPECT_EQ(LinesOf(Mark + "A 0\nB 1", RemoveComments), WORDS({"A 0", "B 1"}));
+    EXPECT_EQ(LinesOf("A" + Mark, RemoveComments), WORDS({"A" + Mark}));
+  }
+}
+
 TEST(TextFile, RemovesCommentsOnlyOnRequest) {
   EXPECT_EQ(LinesOf("x[one\ntwo]y\nab[cd", true), WORDS({"xy", "ab"}));
   EXPECT_EQ(LinesOf("[a[b]]", false), WORDS({"[a[b]]"}));

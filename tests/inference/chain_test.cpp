@@ -105,12 +105,50 @@ TEST(Chain, DoesNotFitItsStartToZerosInPlaceOfMissingValues) {
   EXPECT_NEAR(Chain.Current.Rates[0], 50, 0.5);
 }
 
-TEST(Chain, StopsWhenEveryProposalIsImpossible) {
+TEST(Chain, RejectsAnImpossibleProposalAndStopsAfterTooManyInARow) {
   PREPARED Run(MODEL_CONTRAST, ANALYSIS_MCMC, RandomSample(4, 1, ""));
   CHAIN Chain(Run.Opt, Run.Trees);
   Chain.InitMCMC();
   Chain.Current.Rates[1] = -1e6;
-  EXPECT_THAT(ErrorOf([&] { Chain.Step(1, 1); }), testing::HasSubstr("in a row were impossible"));
+  const RATES Stuck = Chain.Current;
+  for (int It = 1; It < 100000; It++) Chain.Step(It, 1);
+  EXPECT_EQ(Chain.Current.Rates, Stuck.Rates);
+  EXPECT_EQ(Chain.Schedule.Total.Tried, 99999);
+  EXPECT_EQ(Chain.Schedule.Total.Accepted, 0);
+  EXPECT_THAT(ErrorOf([&] { Chain.Step(100000, 1); }),
+              testing::HasSubstr("100000 proposals in a row were impossible"));
+}
+
+// Near 0 most proposals of a variance are below it, and so impossible. Were they drawn again, the
+// chain would stay too long at small variances.
+TEST(Chain, RejectingImpossibleProposalsSamplesTheVarianceOfContrastsAsQuadratureDoes) {
+  PREPARED Run(MODEL_CONTRAST, ANALYSIS_MCMC,
+               {{"((1:1,2:1):1,(3:1,4:1):1)"}, "A 0.1\nB 0.3\nC -0.2\nD 0.4\n"},
+               "priorall uniform -2 2");
+  // The posterior by the midpoint rule over the root value and the variance.
+  constexpr int Steps = 200;
+  double Mass = 0, Moment = 0;
+  for (int Root = 0; Root < Steps; Root++)
+    for (int Variance = 0; Variance < Steps; Variance++) {
+      Run.Rates.Rates = {-2 + 4 * (Root + 0.5) / Steps, 2 * (Variance + 0.5) / Steps};
+      const double Density = std::exp(Run.Lh());
+      Mass += Density;
+      Moment += Density * Run.Rates.Rates[1];
+    }
+
+  CHAIN Chain(Run.Opt, Run.Trees);
+  Chain.InitMCMC();
+  double Sum = 0;
+  int Samples = 0;
+  for (int It = 1; It <= 1000000; It++) {
+    Chain.Step(It, 1);
+    if (It % Run.Opt.SamplePeriod == 0) Chain.Retune();
+    if (It > 10000 && It % 10 == 0) {
+      Sum += Chain.Current.Rates[1];
+      Samples++;
+    }
+  }
+  EXPECT_NEAR(Sum / Samples, Moment / Mass, 0.01);
 }
 
 }  // namespace

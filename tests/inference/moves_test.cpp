@@ -3,10 +3,14 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <functional>
 #include <set>
+#include <utility>
 
 #include "inference/mcmc/kinetree.h"
+#include "inference/mcmc/priors.h"
 #include "inference/mcmc/revjump.h"
+#include "inference/rates.h"
 #include "likelihood/mapping.h"
 #include "support/analysis.h"
 #include "support/distributions.h"
@@ -69,27 +73,107 @@ TEST(ReversibleJump, KeepsItsGroupingValidAndWithinTheCap) {
   EXPECT_THAT(GroupCounts, testing::ElementsAre(1, 2, 3));
 }
 
-TEST(ReversibleJump, RatiosMatchWorkedExamples) {
+// Whether two states put the same rates together and the same at zero.
+bool SameGrouping(const RATES& One, const RATES& Other) {
+  for (int Rate = 0; Rate < One.NoOfRates(); Rate++)
+    for (int With = 0; With < One.NoOfRates(); With++)
+      if ((One.MappingVect[Rate] == One.MappingVect[With]) !=
+              (Other.MappingVect[Rate] == Other.MappingVect[With]) ||
+          (One.MappingVect[Rate] == ZeroGroup) != (Other.MappingVect[Rate] == ZeroGroup))
+        return false;
+  return true;
+}
+
+// Each move and the one that undoes it: the values come back, and their ratios multiply to 1.
+TEST(ReversibleJump, EveryMoveIsUndoneByItsReverseWithTheInverseRatio) {
+  using JUMP = bool (*)(const OPTIONS&, RATES&);
   PREPARED Run(MODEL_DISC_INDEP, ANALYSIS_MCMC, Pair, "revjump exp 1");
-  RATES& Rates = Run.Rates;
-  EXPECT_FALSE(RJSplit(Run.Opt, Rates) || RJReduce(Rates) || RJAugment(Rates));
+  for (const auto& [Move, Reverse] :
+       std::vector<std::pair<JUMP, JUMP>>{{RJSplit, RJMerge}, {RJReduce, RJAugment}}) {
+    RATES Start = Run.Rates;
+    Start.MappingVect = {1, 0, 0, 0};  // a split makes sides of 1 and 2, of unequal weight
+    Start.Rates = {6, 2, 0, 0};
+    Start.NoOfRJRates = 2;
+    for (int Trial = 0; Trial < 50; Trial++) {
+      RATES There = Start;
+      ASSERT_TRUE(Move(Run.Opt, There));
+      RATES Back;
+      do {
+        Back = There;
+        ASSERT_TRUE(Reverse(Run.Opt, Back));
+        There.RS = Back.RS;
+      } while (!SameGrouping(Back, Start));
+      for (int Rate = 0; Rate < Start.NoOfRates(); Rate++)
+        EXPECT_NEAR(Back.Rates[Back.MappingVect[Rate]], Start.Rates[Start.MappingVect[Rate]],
+                    1e-12);
+      EXPECT_NEAR(There.LnHastings + Back.LnHastings, 0, 1e-12);
+      Start.RS = Back.RS;
+    }
+  }
+}
 
-  Rates.MappingVect = {1, 0, 0, 0};
-  Rates.Rates = {6, 2, 0, 0};
-  Rates.NoOfRJRates = 2;
-  ASSERT_TRUE(RJMerge(Run.Opt, Rates));
-  EXPECT_THAT(Rates.MappingVect, testing::Each(0));
-  EXPECT_DOUBLE_EQ(Rates.Rates[0], 5);
-  EXPECT_NEAR(Rates.LnHastings, std::log(1.0 / 20 / 2 * 0.5 * 0.75), 1e-12);
+double Stirling2(int Items, int Parts) {
+  if (Items == 0 || Parts == 0) return Items == Parts ? 1 : 0;
+  return Parts * Stirling2(Items - 1, Parts) + Stirling2(Items - 1, Parts - 1);
+}
 
-  ASSERT_TRUE(RJReduce(Rates));
-  EXPECT_NEAR(Rates.LnHastings, std::log(4), 1e-12);
-  ASSERT_TRUE(RJAugment(Rates));
-  EXPECT_NEAR(Rates.LnHastings, -std::log(4), 1e-12);
+// On the priors alone, a chain of jumps and rate moves visits every model as often, and gives each
+// group a value from the prior.
+TEST(ReversibleJump, SamplesEveryModelEquallyAndTheValuesFromThePrior) {
+  struct CASE {
+    const char* Commands;
+    int Cap;
+    std::function<double(double)> Cdf;
+  };
+  for (const auto& [Commands, Cap, Cdf] : std::vector<CASE>{
+           {"revjump exp 2", 4, [](double X) { return -std::expm1(-X / 2); }},
+           {"revjump uniform 0 20; caprjrates 2", 2, [](double X) { return X / 20; }}}) {
+    PREPARED Run(MODEL_DISC_INDEP, ANALYSIS_MCMC, Pair, Commands);
+    RATES Current = Run.Rates, Proposed = Run.Rates;
+    for (RATES* Rates : {&Current, &Proposed}) CreatPriors(Run.Opt, *Rates);
+    Current.Rates[0] = 1;
+    Proposed.RS = CreateSeededRandStates(11);
+    CalcPriors(Run.Opt, Current);
+    const auto Step = [&] {
+      CopyRates(Proposed, Current);
+      if (RandDouble(Proposed.RS) < 0.5)
+        RJMove(Run.Opt, Proposed);
+      else
+        for (double& Value : RatesInUse(Run.Opt, Proposed))
+          Value = ChangeRate(Proposed, Value, 1, RateRange);
+      CalcPriors(Run.Opt, Proposed);
+      if (Proposed.LhPrior - Current.LhPrior + Proposed.LnHastings >=
+          std::log(RandDouble(Current.RS)))
+        std::swap(Current, Proposed);
+    };
 
-  ASSERT_TRUE(RJSplit(Run.Opt, Rates));
-  const auto Moved = static_cast<double>(std::ranges::count(Rates.MappingVect, 1));
-  EXPECT_NEAR(Rates.LnHastings, std::log(40 * 4 / (Moved * (4 - Moved))), 1e-12);
+    // A model by its zeros Z and groups G, as Z * 4 + G - 1; there are C(4, Z) S(4 - Z, G) of each.
+    const auto Models = [Cap](int Zeros, int Groups) {
+      const double Ways[] = {1, 4, 6, 4, 1};
+      return Groups > Cap ? 0 : Ways[Zeros] * Stirling2(4 - Zeros, Groups);
+    };
+    constexpr int Thinning = 20;  // steps between draws, which are then close to independent
+    double Total = 0;
+    for (int Zeros = 0; Zeros < 4; Zeros++)
+      for (int Groups = 1; Groups <= 4; Groups++) Total += Models(Zeros, Groups);
+    ExpectCounts(
+        [&] {
+          for (int Move = 0; Move < Thinning; Move++) Step();
+          return static_cast<int>(std::ranges::count(Current.MappingVect, ZeroGroup)) * 4 +
+                 Current.NoOfRJRates - 1;
+        },
+        [&](int Code) {
+          double Below = 0;
+          for (int Seen = 0; Seen <= Code; Seen++) Below += Models(Seen / 4, Seen % 4 + 1);
+          return Below / Total;
+        });
+    ExpectDistribution(
+        [&] {
+          for (int Move = 0; Move < Thinning; Move++) Step();
+          return Current.Rates[0];
+        },
+        Cdf);
+  }
 }
 
 TEST(VariableRates, NeverScaleTheRootABranchOfLengthZeroOrANodeTwice) {

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "foundation/errors.h"
+#include "foundation/format.h"
 #include "input/configured.h"
 #include "records/walks.h"
 
@@ -218,7 +219,7 @@ TEST(Priors, AFaultyPriorLeavesTheOldOne) {
              "Gamma shape parmiter must be grater than 0.050000 and less than 10000.000000\n"}});
 }
 
-TEST(Priors, ReversibleJumpKeepsOnlyRangesThatFitItsDistribution) {
+TEST(Priors, ReversibleJumpKeepsTheRangesWhileThereAreEnough) {
   CONFIGURED Run(MODEL_MULTISTATE, ANALYSIS_MCMC);
   const PRIOR& Prior = Run.Opt.RJPrior;
   Run.Type("rjhp uniform 0 10 20 100");
@@ -228,9 +229,14 @@ TEST(Priors, ReversibleJumpKeepsOnlyRangesThatFitItsDistribution) {
   EXPECT_TRUE(Run.Opt.UseRJMCMC && Prior.UseHP && Prior.Dist == DIST_GAMMA);
   EXPECT_THAT(Prior.DistVals, ElementsAre(10, 30));
 
+  // One value needs only the first range.
   Run.Type("rj; rj exp 50");
+  EXPECT_TRUE(Prior.UseHP && Prior.Dist == DIST_EXP);
+  EXPECT_EQ(Prior.DistVals[0], 10);
+
+  Run.Type("rj; rj gamma 50 30");
   EXPECT_FALSE(Prior.UseHP);
-  EXPECT_EQ(Prior.DistVals[0], 50);
+  EXPECT_THAT(Prior.DistVals, ElementsAre(50, 30));
 }
 
 TEST(Stones, AFaultyCommandKeepsTheStonesAndNoWordsDropThem) {
@@ -338,6 +344,20 @@ TEST(FileCommands, TheLogFileIsTriedAtOnce) {
             "Could not open file no/folder for writting\n");
   EXPECT_EQ(Run.Opt.LogFN, "Out.txt");
   EXPECT_EQ(ReadText("Out.txt"), "");
+}
+
+TEST(FileCommands, NoOutputGoesToTheTreeOrDataFile) {
+  const SCRATCH Scratch;
+  CONFIGURED Run(MODEL_MULTISTATE, ANALYSIS_ML);
+  WriteText("t.trees", "trees");
+  WriteText("d.txt", "data");
+  const std::string Refused = "Could not open file %s for writting, as it holds the %s\n";
+  ExpectRefused(Run, {{"logfile d.txt", Format(Refused.c_str(), "d.txt", "data")},
+                      {"logfile ./t.trees", Format(Refused.c_str(), "./t.trees", "trees")},
+                      {"savetrees d.txt", Format(Refused.c_str(), "d.txt", "data")}});
+  EXPECT_EQ(ReadText("t.trees"), "trees");
+  EXPECT_EQ(ReadText("d.txt"), "data");
+  EXPECT_TRUE(Run.Opt.SaveTrees.empty());
 }
 
 }  // namespace

@@ -73,7 +73,7 @@ TEST(DataCheck, OnlyDiscreteModelsSortSymbolsAndRaiseBranches) {
   EXPECT_EQ(Trees.Tree[0].NodeList.back()->Length, 1e-7);
 }
 
-TEST(DataCheck, EveryPairModelNeedsBinaryDataAndRaisesBranches) {
+TEST(DataCheck, EveryPairModelNeedsBinaryDataAndOnlyTheSimpleOnesRaiseBranches) {
   for (const MODEL Model :
        {MODEL_DISC_INDEP, MODEL_DISC_DEP, MODEL_DISC_COVARION, MODEL_DISC_HETERO}) {
     TREES Trees = ThreeTaxa("A 0 0\nB ? 02\nC 2 0");
@@ -82,7 +82,8 @@ TEST(DataCheck, EveryPairModelNeedsBinaryDataAndRaisesBranches) {
               "Only 0,1 and - are valid discrete data character.\n");
     Trees = ThreeTaxa("A 0 0\nB ? 01\nC 1 -");
     OutputOf([&] { CheckDataWithModel("data", Trees, Model); });
-    EXPECT_EQ(Trees.Tree[0].NodeList.back()->Length, 1e-7);
+    const bool Raised = Model == MODEL_DISC_INDEP || Model == MODEL_DISC_DEP;
+    EXPECT_EQ(Trees.Tree[0].NodeList.back()->Length, Raised ? 1e-7 : 0);
   }
 }
 

@@ -1,4 +1,5 @@
 #include <gmock/gmock.h>
+#include <gsl/gsl_blas.h>
 #include <gsl/gsl_linalg.h>
 #include <gsl/gsl_randist.h>
 
@@ -6,6 +7,7 @@
 #include <numbers>
 
 #include "foundation/genlib.h"
+#include "likelihood/continuous/ckappa.h"
 #include "likelihood/continuous/regression.h"
 #include "likelihood/contrast/contrasts.h"
 #include "likelihood/likelihood.h"
@@ -53,6 +55,190 @@ double LhOf(MODEL Model, const SAMPLE& Sample, const std::string& Commands = "")
   return Lh;
 }
 
+// A fit of least squares by dense algebra on V, with GSL's Cholesky factors: what the pass over
+// the tree must agree with.
+struct DENSEFIT {
+  double Lh = 0;
+  std::vector<double> Alpha, Beta;
+  MATRIX Sigma;
+  REGRESSIONFIT Statistics;
+  std::vector<double> Variances;  // of the regression's coefficients
+};
+
+// Solves M X = B in place of B.
+void SolveDense(MATRIX M, std::vector<double>& B) {
+  gsl_matrix Factor = GslView(M);
+  gsl_vector_view Right = gsl_vector_view_array(B.data(), B.size());
+  gsl_linalg_cholesky_decomp1(&Factor);
+  gsl_linalg_cholesky_svx(&Factor, &Right.vector);
+}
+
+double LogDetDense(MATRIX M) {
+  gsl_matrix Factor = GslView(M);
+  gsl_linalg_cholesky_decomp1(&Factor);
+  double LogDet = 0;
+  for (int Row = 0; Row < M.NoOfRows; Row++) LogDet += 2 * std::log(M[Row][Row]);
+  return LogDet;
+}
+
+DENSEFIT DenseFit(PREPARED& Run) {
+  const OPTIONS& Opt = Run.Opt;
+  TREES& Trees = Run.Trees;
+  const int N = Trees.NoOfTaxa();
+  SetStateDepths(Trees.Tree[Run.Rates.TreeNo], Run.Rates);
+  MATRIX V(N, N), InvV = V;
+  CalcPVarCoVar(Trees.Tree[Run.Rates.TreeNo], V);
+  std::vector<double> Depths(N);
+  for (int I = 0; I < N; I++) Depths[I] = V[I][I];
+  const double LogDetV = LogDetDense(V);
+  gsl_matrix Factor = GslView(V), Inverse = GslView(InvV);
+  gsl_linalg_cholesky_decomp1(&Factor);
+  gsl_matrix_memcpy(&Inverse, &Factor);
+  gsl_linalg_cholesky_invert(&Inverse);
+  const auto Form = [&](std::span<const double> A, std::span<const double> B) {
+    return BilinearForm(A, InvV, B);
+  };
+  const std::vector<double> Ones(N, 1.0);
+
+  // The design and the data, a vector per column.
+  const bool Regression = Opt.Model == MODEL_CON_REGRESSION;
+  std::vector<std::vector<double>> X, Y(Regression ? 1 : Trees.NoOfSites);
+  if (!Opt.AlphaZero) X.emplace_back(N, 1.0);
+  const int Slopes = Opt.Model == MODEL_CON_RANDWALK ? 0 : Regression ? Trees.NoOfSites : 1;
+  X.resize(X.size() + Slopes, std::vector<double>(N));
+  for (std::vector<double>& Column : Y) Column.resize(N);
+  for (const auto& Taxa : Trees.Taxa) {
+    const int I = Taxa->Index, First = Opt.AlphaZero ? 0 : 1;
+    for (int Site = 0; Site < static_cast<int>(Y.size()); Site++)
+      Y[Site][I] = Regression ? Taxa->Dependant : Taxa->ConData[Site];
+    for (int Slope = 0; Slope < Slopes; Slope++)
+      X[First + Slope][I] = Regression ? Taxa->ConData[Slope] : Depths[I];
+  }
+
+  const int P = X.size();
+  MATRIX XVX(P, P);
+  for (int A = 0; A < P; A++)
+    for (int B = 0; B < P; B++) XVX[A][B] = Form(X[A], X[B]);
+  DENSEFIT Fit;
+  std::vector<std::vector<double>> Residuals;
+  for (const std::vector<double>& Column : Y) {
+    std::vector<double> Coefficients(P);
+    for (int A = 0; A < P; A++) Coefficients[A] = Form(X[A], Column);
+    if (P > 0) SolveDense(XVX, Coefficients);
+    const bool Intercept = !Opt.AlphaZero;
+    double Alpha = Intercept ? Coefficients[0] : 0;
+    if (Regression && !Opt.TestCorrel) {
+      // No slopes, but the weighted mean even through zero.
+      Alpha = Form(Ones, Column) / Form(Ones, Ones);
+      std::ranges::fill(Coefficients, 0);
+    }
+    Fit.Alpha.push_back(Alpha);
+    Fit.Beta.insert(Fit.Beta.end(), Coefficients.begin() + Intercept, Coefficients.end());
+    std::vector<double> Residual = Column;
+    for (int I = 0; I < N; I++) {
+      Residual[I] -= Alpha;
+      for (int A = Intercept; A < P; A++) Residual[I] -= Coefficients[A] * X[A][I];
+    }
+    Residuals.push_back(std::move(Residual));
+  }
+
+  const int Traits = Y.size();
+  Fit.Sigma = MATRIX(Traits, Traits);
+  for (int J = 0; J < Traits; J++)
+    for (int K = 0; K < Traits; K++)
+      Fit.Sigma[J][K] = J == K || Opt.TestCorrel ? Form(Residuals[J], Residuals[K]) / N : 0;
+  Fit.Lh = -0.5 * (N * Traits * std::log(2 * std::numbers::pi) + Traits * LogDetV +
+                   N * LogDetDense(Fit.Sigma) + N * Traits);
+  if (!Regression) return Fit;
+
+  std::vector<double> Predicted(N, Fit.Alpha[0]), Observed = Y[0];
+  for (int Slope = 0; Slope < Slopes; Slope++)
+    for (int I = 0; I < N; I++) Predicted[I] += Fit.Beta[Slope] * X[P - Slopes + Slope][I];
+  const auto Centre = [&](std::vector<double> Values) {
+    const double Mean = Form(Ones, Values) / Form(Ones, Ones);
+    for (double& Value : Values) Value -= Mean;
+    return Values;
+  };
+  const std::vector<double> O = Centre(Observed), E = Centre(Predicted);
+  Fit.Statistics.SST = Form(O, O);
+  Fit.Statistics.RSquared =
+      Opt.TestCorrel ? Form(E, O) * Form(E, O) / (Form(E, E) * Fit.Statistics.SST) : 0;
+  Fit.Statistics.SSE = (1 - Fit.Statistics.RSquared) * Fit.Statistics.SST;
+  Fit.Statistics.ErrorRatio =
+      (Fit.Statistics.SST - Form(Residuals[0], Residuals[0])) / Fit.Statistics.SST;
+  for (int A = 0; A < P; A++) {
+    std::vector<double> Unit(P);
+    Unit[A] = 1;
+    SolveDense(XVX, Unit);
+    Fit.Variances.push_back(Unit[A] * Fit.Sigma[0][0]);
+  }
+  return Fit;
+}
+
+// Within Relative of Expected, or of 1 where that is smaller.
+void ExpectClose(std::span<const double> Actual, std::span<const double> Expected,
+                 const std::string& What, double Relative = 1e-9) {
+  ASSERT_EQ(Actual.size(), Expected.size()) << What;
+  for (size_t I = 0; I < Actual.size(); I++)
+    EXPECT_NEAR(Actual[I], Expected[I], Relative * std::max(1.0, std::fabs(Expected[I])))
+        << What << ' ' << I;
+}
+
+TEST(LeastSquares, ThePassOverTheTreeAgreesWithDenseAlgebra) {
+  // A polytomy, a tip of length 0, tips at unequal depths, and a random tree.
+  const SAMPLE Fixed = {
+      {"(((1:0.2,2:0,3:0.5):0.3,(4:0.4,5:0.1):0.2):0.1,(6:0.7,(7:0.3,8:0.35):0.25):0.4)"},
+      "A 1 4 2\nB 2.5 3 1\nC -1 0.5 0\nD 0.2 2 5\nE 0.9 1 1\nF 3 3 -2\nG 0 1 1\nH 0.7 -1 3\n"};
+  for (const SAMPLE& Sample : {Fixed, RandomSample(30, 3, "")})
+    for (const MODEL Model : {MODEL_CON_RANDWALK, MODEL_CON_DIRECTIONAL, MODEL_CON_REGRESSION})
+      for (const std::string Commands :
+           {"", "testcorrel", "alphazero", "kappa 0.5", "delta 1.7", "lambda 0.6", "lambda 0",
+            "ou 1.2", "ou 4; delta 0.7", "kappa 1.5; lambda 0.3; alphazero"}) {
+        PREPARED Run(Model, ANALYSIS_ML, Sample, Commands);
+        const std::string What = std::string(MODELNAMES[static_cast<int>(Model)]) + ": " + Commands;
+        const double Lh = Run.Lh();
+        const DENSEFIT Fit = DenseFit(Run);
+        ExpectClose(std::array{Lh}, std::array{Fit.Lh}, What);
+        ExpectClose(Run.Rates.Alpha, Fit.Alpha, What + " alpha");
+        if (Model != MODEL_CON_RANDWALK) ExpectClose(Run.Rates.Beta, Fit.Beta, What + " beta");
+        ExpectClose(Run.Rates.Sigma.Data, Fit.Sigma.Data, What + " sigma");
+        if (Model != MODEL_CON_REGRESSION) continue;
+        const REGRESSIONFIT Statistics = FindRSquared(Run.Trees, Run.Rates);
+        const REGRESSIONFIT& Known = Fit.Statistics;
+        ExpectClose(
+            std::array{Statistics.RSquared, Statistics.SSE, Statistics.SST, Statistics.ErrorRatio},
+            std::array{Known.RSquared, Known.SSE, Known.SST, Known.ErrorRatio},
+            What + " statistics");
+        ExpectClose(FindRegVar(Run.Opt, Run.Trees, Run.Rates), Fit.Variances, What + " variances");
+      }
+}
+
+TEST(LeastSquares, KeepsTheSlopesWhereOUMakesSomeVariancesTiny) {
+  // Under OU the shallow tip A has a variance near e^-82 of the deepest's, and X' V^-1 X for the
+  // intercept and slopes has a condition of 1e28; the true values are of 80-digit arithmetic.
+  const SAMPLE Uneven = {
+      {"(1:0.3,((2:1.2,3:0.9):2.1,((4:0.4,5:2.2):1,(6:0.05,7:1.5,8:2.6):0.8):1.6):0.5)"},
+      "A 1.2 0.3 -1.1\nB 0.4 1.7 0.2\nC -0.8 0.9 1.4\nD 2.1 -0.6 0.5\n"
+      "E 0.3 0.2 -0.9\nF -1.5 1.1 0.8\nG 0.9 -1.3 2.2\nH 1.7 0.6 -0.4\n"};
+  EXPECT_NEAR(LhOf(MODEL_CON_REGRESSION, Uneven, "ou 5"), -8.25035207711986, 1e-9);
+  PREPARED Run(MODEL_CON_REGRESSION, ANALYSIS_ML, Uneven, "ou 10");
+  EXPECT_NEAR(Run.Lh(), -11.850368156149, 1e-9);
+  ExpectClose(std::array{Run.Rates.Alpha[0], Run.Rates.Beta[0], Run.Rates.Beta[1]},
+              std::array{1.25662445433, -2.12246526894, -0.527377387596}, "coefficients", 1e-9);
+}
+
+TEST(LeastSquares, FitsAConstantExactlyAndSoFindsItImpossible) {
+  const SAMPLE Random = RandomSample(20, 2, "");
+  SAMPLE Constant = {Random.TreeStrings, ""};
+  for (const std::string& Line : MakeArgvChar(Random.Data, '\n')) {
+    const WORDS Words = MakeArgv(Line);
+    Constant.Data += Words[0] + " 2.7 " + Words[2] + "\n";
+  }
+  for (const MODEL Model : {MODEL_CON_DIRECTIONAL, MODEL_CON_REGRESSION})
+    EXPECT_EQ(PREPARED(Model, ANALYSIS_ML, Constant).Lh(), Impossible)
+        << MODELNAMES[static_cast<int>(Model)];
+}
+
 TEST(LeastSquares, IsTheNormalDensityAtTheChainsValues) {
   PREPARED Trend(MODEL_CON_DIRECTIONAL, ANALYSIS_MCMC, Four, "testcorrel");
   Trend.Rates.Rates = {0.3, 2, -0.4, 0.1};
@@ -69,6 +255,25 @@ TEST(LeastSquares, IsTheNormalDensityAtTheChainsValues) {
       MatrixOf({{2.25, 0.1, 0, 0}, {0.1, 6.25, 0, 0}, {0, 0, 3.0625, 0.9}, {0, 0, 0.9, 6.25}});
   const double LineLh = Line.Lh();
   EXPECT_NEAR(LineLh, NormalDensity(Less(First, -1, 0.6), Line.Rates.Sigma[0][0], V), 1e-12);
+}
+
+TEST(LeastSquares, ANodeOfInterestIsOneMoreTipOfTheTree) {
+  PREPARED Chain(MODEL_CON_RANDWALK, ANALYSIS_MCMC, {Four.TreeStrings, "A 1\nB 2.5\nC -1\nD 0.2\n"},
+                 "addmrca N C D");
+  Chain.Rates.EstData = {0.7};
+  Chain.Rates.Rates = {0.4};
+  const double Lh = Chain.Lh();
+  // The node's tip hangs 1e-7 below the ancestor of C and D, at depth 1.5.
+  const double Tip = 1.5 + 1e-7;
+  const MATRIX V = MatrixOf({{1.5, 0.5, 0, 0, 0},
+                             {0.5, 2.5, 0, 0, 0},
+                             {0, 0, 1.75, 1.5, 1.5},
+                             {0, 0, 1.5, 2.5, 1.5},
+                             {0, 0, 1.5, 1.5, Tip}});
+  EXPECT_NEAR(Lh,
+              NormalDensity(Less({1, 2.5, -1, 0.2, 0.7}, 0.4, 0, std::vector<double>(5)),
+                            Chain.Rates.Sigma[0][0], V),
+              1e-9);
 }
 
 TEST(LeastSquares, TheClosedFormEstimatesAreTheMaximum) {
@@ -222,13 +427,13 @@ TEST(Regression, StatisticsUseTheCurrentEstimates) {
             1e-12);
 
   // At the estimates, what is not explained is the residual variance.
-  const REGRESSIONFIT Fit = FindRSquared(Known.Opt, Known.Trees, Known.Rates);
+  const REGRESSIONFIT Fit = FindRSquared(Known.Trees, Known.Rates);
   EXPECT_NEAR(Fit.SSE, 4 * Known.Rates.Sigma[0][0], 1e-12);
   EXPECT_NEAR(Fit.ErrorRatio, Fit.RSquared, 1e-12);
 
   PREPARED Flat(MODEL_CON_REGRESSION, ANALYSIS_ML, Four, "testcorrel");
   Flat.Lh();
-  EXPECT_EQ(FindRSquared(Flat.Opt, Flat.Trees, Flat.Rates).RSquared, 0);
+  EXPECT_EQ(FindRSquared(Flat.Trees, Flat.Rates).RSquared, 0);
 }
 
 TEST(Regression, ANodeOfInterestHasNoObservedValueAtAll) {

@@ -3,15 +3,20 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <random>
 
+#include "foundation/eigen.h"
 #include "foundation/format.h"
 #include "foundation/gamma.h"
 #include "foundation/genlib.h"
+#include "foundation/quad.h"
 #include "likelihood/discrete/pmatrix.h"
 #include "likelihood/discrete/pruning.h"
 #include "likelihood/discrete/ratematrix.h"
 #include "support/analysis.h"
+#include "support/fixtures.h"
 #include "support/matrices.h"
+#include "support/simulate.h"
 
 namespace cladovex {
 namespace {
@@ -219,12 +224,35 @@ TEST(DiscreteLh, EstimatedValuesActAsDataAndAreUnknownToASearch) {
   EXPECT_EQ(Lh("?", {1}), Lh("t", {}));
 }
 
-TEST(DiscreteLh, ComplexEigenvaluesOrANegativeChanceAreImpossible) {
+TEST(DiscreteLh, ANegativeRateOrLengthIsImpossible) {
   EXPECT_EQ(PREPARED(MODEL_MULTISTATE, ANALYSIS_ML, ThreeStates, "rmodel -0.1").Lh(), Impossible);
-  EXPECT_EQ(
-      PREPARED(MODEL_MULTISTATE, ANALYSIS_ML, ThreeStates, "restrictall 0; restrict q01 q12 q20 1")
-          .Lh(),
-      Impossible);
+  PREPARED Run(MODEL_DISC_HETERO, ANALYSIS_ML, Pair);
+  Run.Trees.Tree[0].NodeList.back()->Length = -0.1;
+  EXPECT_EQ(LhAtKnownRates(Run), Impossible);
+
+  INVINFO Info(3, 1);
+  Info.A = MatrixOf({{0, 0.5, -0.1}, {1, 0, 1}, {1, 1, 0}});
+  SetADiag(Info.A);
+  EXPECT_FALSE(PreCalc(Info));
+}
+
+// Changes that run round a cycle give complex eigenvalues, and a likelihood like any other.
+TEST(DiscreteLh, ComplexEigenvaluesHaveALikelihood) {
+  const MATRIX Cycle = MatrixOf({{0, 2.0, 0.05}, {0.1, 0, 1.5}, {1.0, 0.2, 0}});
+  INVINFO Info(3, 1);
+  Info.A = Cycle;
+  SetADiag(Info.A);
+  std::vector<double> Wr(3), Wi(3);
+  MATRIX Scratch = Info.A, V(3, 3);
+  std::vector<int> IWork(3);
+  std::vector<double> Work(3);
+  ASSERT_EQ(EigenRealGeneral(Scratch, Wr, Wi, V, IWork, Work), EIGEN_STATUS::Complex);
+
+  PREPARED Run(MODEL_MULTISTATE, ANALYSIS_ML, ThreeStates,
+               "restrict q01 2; restrict q02 0.05; restrict q10 0.1; restrict q12 1.5; "
+               "restrict q20 1; restrict q21 0.2");
+  const BRUTEFORCE Known = {Cycle, ThreeStateTips};
+  EXPECT_NEAR(Run.Lh(), Known.Lh(Run), 1e-10);
 }
 
 // Reversible jump makes such matrices all the time, and many lack a full set of eigenvectors.
@@ -247,6 +275,114 @@ TEST(TransitionMatrix, IsRightForEveryPatternOfEqualAndZeroRates) {
     }
   }
   EXPECT_GT(Defective, 100);
+}
+
+// 30,000 tips on one polytomy, half in state 0 and half in 1, under two symmetric rates of 1: each
+// gamma category c gives 2 (P00 P01)^15000, far below the 128-bit range, and the categories lie
+// thousands of binary orders apart.
+TEST(DiscreteLh, ScalesRowsThatWouldUnderflow) {
+  constexpr int Half = 15000;
+  std::string Tree = "(", Data;
+  for (int No = 1; No <= 2 * Half; No++) {
+    Tree += Format("%d:1%c", No, No < 2 * Half ? ',' : ')');
+    Data += Format("%s %d\n", TaxonName(No).c_str(), No > Half);
+  }
+  const SAMPLE Star = {{Tree}, Data};
+  for (const int Cats : {1, 4}) {
+    PREPARED Run(MODEL_MULTISTATE, ANALYSIS_ML, Star,
+                 Cats == 1 ? "restrictall 1" : "restrictall 1; gamma 4 0.5");
+    std::vector<double> Freqs(Cats), Multipliers(Cats, 1.0);
+    if (Cats > 1) DiscreteGamma(Freqs, Multipliers, 0.5, 0.5);
+    std::vector<double> LnCat;
+    for (const double Multiplier : Multipliers) {
+      const double Decay = std::exp(-2 * Multiplier);
+      LnCat.push_back(std::log(2.0) + Half * std::log((1 + Decay) / 2 * (1 - Decay) / 2));
+    }
+    const double Top = *std::ranges::max_element(LnCat);
+    double Sum = 0;
+    for (const double Ln : LnCat) Sum += std::exp(Ln - Top);
+    EXPECT_NEAR(Run.Lh(), Top + std::log(Sum / Cats), 1e-9 * -Top) << Cats << " categories";
+  }
+}
+
+// Whole sites per thread, and threads that share the nodes of one site, on a tree that needs
+// scaling.
+TEST(DiscreteLh, ScaledRowsAreTheSameOnAnyNumberOfThreads) {
+  const SAMPLE Sample = RandomSample(6000, 9, "0123456789");
+  const std::string Commands = "pis uni; restrictall 0.8";
+  const double Alone = PREPARED(MODEL_MULTISTATE, ANALYSIS_ML, Sample, "cores 1; " + Commands).Lh();
+  EXPECT_LT(Alone, 9 * -11400.0);
+  for (const int Cores : {3, 16}) {
+    PREPARED Run(MODEL_MULTISTATE, ANALYSIS_ML, Sample, Format("cores %d; ", Cores) + Commands);
+    Run.Lh();  // a team's first evaluation runs alone
+    EXPECT_EQ(Run.Lh(), Alone) << Cores << " cores";
+  }
+}
+
+// exp(Q T) in 128-bit arithmetic: the Taylor series of Q T / 2^S, whose rows sum to at most 1/2 in
+// magnitude, then S squarings. The series' terms add up to at most e times its value in every
+// entry, so it keeps a hundred bits of each; the squarings add positive numbers only.
+std::vector<QUAD> QuadExponential(const MATRIX& Q, double T) {
+  const int N = Q.NoOfRows;
+  const auto Product = [N](const std::vector<QUAD>& A, const std::vector<QUAD>& B) {
+    std::vector<QUAD> C(A.size(), 0);
+    for (int I = 0; I < N; I++)
+      for (int K = 0; K < N; K++)
+        for (int J = 0; J < N; J++) C[I * N + J] += A[I * N + K] * B[K * N + J];
+    return C;
+  };
+  double Largest = 0;
+  for (int From = 0; From < N; From++) Largest = std::max(Largest, 2 * std::abs(Q[From][From]) * T);
+  int Squarings = 0;
+  QUAD Scale = T;
+  for (; Largest > 0.5; Largest /= 2, Squarings++) Scale /= 2;
+
+  std::vector<QUAD> A(N * N), Term(N * N, 0), Sum(N * N, 0);
+  for (int Entry = 0; Entry < N * N; Entry++) A[Entry] = Q.Data[Entry] * Scale;
+  for (int State = 0; State < N; State++) Term[State * N + State] = Sum[State * N + State] = 1;
+  constexpr int Terms = 60;  // 0.5^60 / 60! is far below the 128-bit precision
+  for (int Power = 1; Power <= Terms; Power++) {
+    Term = Product(Term, A);
+    for (int Entry = 0; Entry < N * N; Entry++) Sum[Entry] += (Term[Entry] /= Power);
+  }
+  for (int Done = 0; Done < Squarings; Done++) Sum = Product(Sum, Sum);
+  return Sum;
+}
+
+// Every entry, however small, to a small part of itself. Rates span the whole range that a model
+// allows, so many matrices have complex eigenvalues or nearly equal ones.
+TEST(TransitionMatrix, KeepsTheRelativePrecisionOfEveryEntry) {
+  constexpr double MaxRelativeError = 1e-9;
+  constexpr double Underflow = 1e-290;  // below this a double loses precision anyway
+  constexpr auto Rates = std::to_array({1e-16, 1e-9, 1e-4, 0.03, 0.5, 1.0, 2.7, 40.0, 1000.0});
+  constexpr auto Lengths = std::to_array({0.0, 1e-9, 1e-6, 1e-3, 0.1, 1.0, 10.0, 100.0});
+  std::mt19937 Engine(12);
+  std::uniform_int_distribution<size_t> Pick(0, Rates.size() - 1);
+  for (int N = 2; N <= 10; N++)
+    for (int Matrix = 0; Matrix < 12; Matrix++) {
+      INVINFO Info(N, 1);
+      for (int From = 0; From < N; From++)
+        for (int To = 0; To < N; To++)
+          if (To != From) Info.A[From][To] = Rates[Pick(Engine)];
+      SetADiag(Info.A);
+      const MATRIX Q = Info.A;
+      ASSERT_TRUE(PreCalc(Info));
+      for (const double T : Lengths) {
+        std::vector<double> P(N * N);
+        ASSERT_TRUE(SetStdPMatrix(Info, T, P)) << "N " << N << " matrix " << Matrix << " T " << T;
+        const std::vector<QUAD> Known = QuadExponential(Q, T);
+        for (int Entry = 0; Entry < N * N; Entry++) {
+          const double Exact = static_cast<double>(Known[Entry]);
+          const double Error = std::abs(P[Entry] - Exact);
+          if (Exact < Underflow) {
+            EXPECT_LT(Error, Underflow);
+          } else {
+            EXPECT_LT(Error, MaxRelativeError * Exact)
+                << "N " << N << " matrix " << Matrix << " T " << T << " entry " << Entry;
+          }
+        }
+      }
+    }
 }
 
 }  // namespace

@@ -174,10 +174,13 @@ int ignuin(int Low, int High) {
   if (Range > NoOfValues) throw Fatal(STREAM::Err, " high - low too large in ignuin - ABORT\n");
   if (Low == High) return Low;
 
-  // The values after the last whole multiple of the range would favour its start.
+  // Values up to Range * (Largest div Range) are kept. Over the whole range that bound would keep
+  // only 0, and every value can be kept instead.
+  constexpr int Largest = NoOfValues - 1;
+  const std::int64_t Kept = Range == NoOfValues ? Largest : Largest / Range * Range;
   while (true) {
     const int Value = ignlgi() - 1;
-    if (Value < NoOfValues / Range * Range) return Low + static_cast<int>(Value % Range);
+    if (Value <= Kept) return Low + static_cast<int>(Value % Range);
   }
 }
 

@@ -77,29 +77,27 @@ void CHAIN::MoveToTree(int TreeNo) {
   Schedule.Total = {};
 }
 
-// A proposal with an impossible likelihood is redone, and is not counted.
-void CHAIN::Propose(ITERATION It) {
-  constexpr int MaxAttempts = 100000;
-  for (int Attempt = 0; Attempt < MaxAttempts; Attempt++) {
-    CopyRates(Proposed, Current);
-    MutateRates(Opt, Trees, Proposed, Schedule, It);
-    if (Likelihood(Opt, Trees, Proposed) != Impossible) return;
-  }
-  throw Fatal(
-      "The chain cannot move: %d proposals in a row were impossible. Please see manual for "
-      "solutions.\n",
-      MaxAttempts);
-}
-
+// A proposal with an impossible likelihood is rejected like any other. Drawing it again would
+// sample the posterior weighed by the chance that a proposal from each state is possible.
 void CHAIN::Step(ITERATION It, double Heat) {
   if (Schedule.Empty()) return;
-  Propose(It);
-  CalcPriors(Opt, Proposed);
+  CopyRates(Proposed, Current);
+  MutateRates(Opt, Trees, Proposed, Schedule, It);
+  const bool Possible = Likelihood(Opt, Trees, Proposed) != Impossible;
+  ImpossibleInARow = Possible ? 0 : ImpossibleInARow + 1;
+  if (ImpossibleInARow == MaxImpossibleInARow)
+    throw Fatal(
+        "The chain cannot move: %d proposals in a row were impossible. Please see manual for "
+        "solutions.\n",
+        MaxImpossibleInARow);
 
-  const double LnRatio =
-      Proposed.LhPrior - Current.LhPrior + Heat * (Proposed.Lh - Current.Lh) + Proposed.LnHastings;
-  const bool Accepted =
-      LnRatio >= std::log(RandDouble(Current.RS)) && Proposed.LhPrior != Impossible;
+  bool Accepted = false;
+  if (Possible) {
+    CalcPriors(Opt, Proposed);
+    const double LnRatio = Proposed.LhPrior - Current.LhPrior + Heat * (Proposed.Lh - Current.Lh) +
+                           Proposed.LnHastings;
+    Accepted = LnRatio >= std::log(RandDouble(Current.RS)) && Proposed.LhPrior != Impossible;
+  }
   if (Accepted) std::swap(Current, Proposed);
   UpDateShedAcc(Schedule, Accepted);
 }

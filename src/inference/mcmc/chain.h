@@ -28,11 +28,14 @@ class CHAIN {
 
  private:
   void StartFromFit();
-  void Propose(ITERATION It);
+
+  // A chain that gets no possible proposal in so many is stuck, and ends the run.
+  static constexpr int MaxImpossibleInARow = 100000;
 
   OPTIONS& Opt;
   TREES& Trees;
   RATES Proposed;
+  int ImpossibleInARow = 0;
 };
 
 }  // namespace cladovex

@@ -33,7 +33,10 @@ double MultePram(RATES& Rates, double X, double Width, RANGE Range) {
 
 double ChangeRate(RATES& Rates, double X, double SD, RANGE Range) {
   // A wider step would be no bolder, and would only need more draws.
-  SD = std::min(SD, Range.Width());
+  return NormalInRange(Rates, X, std::min(SD, Range.Width()), Range);
+}
+
+double NormalInRange(RATES& Rates, double X, double SD, RANGE Range) {
   return DrawInRange(
       Rates, X, Range, [&](double From) { return RandNormal(Rates.RS, From, SD); },
       [&](double From) { return ndtr((Range.Max - From) / SD) - ndtr((Range.Min - From) / SD); });

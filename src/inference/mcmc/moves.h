@@ -13,7 +13,10 @@ double WindowStep(RANDSTATES& RS, double X, double Width);
 // The same within Range.
 double MultePram(RATES& Rates, double X, double Width, RANGE Range);
 
-// Normal around X, within Range.
+// Normal around X, within Range, with SD at most the range's width.
 double ChangeRate(RATES& Rates, double X, double SD, RANGE Range);
+
+// The same with SD as it is.
+double NormalInRange(RATES& Rates, double X, double SD, RANGE Range);
 
 }  // namespace cladovex

@@ -59,6 +59,59 @@ double PriorProbability(double X, const PRIOR& Prior, int Cats) {
   return 1;
 }
 
+// The log density at X, without the categories of CaclPriorCost; NaN where it has none.
+double LnDensity(double X, const PRIOR& Prior) {
+  const auto [First, Second] = Prior.DistVals;
+  const double NaN = std::numeric_limits<double>::quiet_NaN();
+  switch (Prior.Dist) {
+    case DIST_BETA: {
+      const BETASHAPE Shape = FindBetaShape(Prior);
+      const double Y = X / BetaScale;
+      if (!(Y > 0 && Y < 1) || !Shape.Valid()) return NaN;
+      return (Shape.Alpha - 1) * std::log(Y) + (Shape.Beta - 1) * std::log1p(-Y) -
+             (lgam(Shape.Alpha) + lgam(Shape.Beta) - lgam(Shape.Alpha + Shape.Beta)) -
+             std::log(BetaScale);
+    }
+    case DIST_GAMMA:
+      if (!(X > 0 && First > 0 && Second > 0)) return NaN;
+      return (Second - 1) * std::log(X / First) - X / First - lgam(Second) - std::log(First);
+    case DIST_UNIFORM:
+      return RANGE{First, Second}.Holds(X) ? -std::log(Second - First) : NaN;
+    case DIST_EXP:
+      return X >= 0 && First > 0 ? -X / First - std::log(First) : NaN;
+    case DIST_CHI:
+      break;
+  }
+  return 0;
+}
+
+// The prior's probability of the values up to X.
+double Cumulative(double X, const PRIOR& Prior) {
+  const auto [First, Second] = Prior.DistVals;
+  switch (Prior.Dist) {
+    case DIST_BETA: {
+      const BETASHAPE Shape = FindBetaShape(Prior);
+      return Shape.Valid() ? incbet(Shape.Alpha, Shape.Beta, std::clamp(X / BetaScale, 0.0, 1.0))
+                           : 0;
+    }
+    case DIST_GAMMA:
+      return First > 0 && Second > 0 ? igam(Second, X / First) : 0;
+    case DIST_UNIFORM:
+      return (RANGE{First, Second}.Clamp(X) - First) / (Second - First);
+    case DIST_EXP:
+      return -std::expm1(-std::max(X, 0.0) / First);
+    case DIST_CHI:
+      break;
+  }
+  return 0;
+}
+
+double MassWithin(const PRIOR& Prior, RANGE Domain) {
+  // The chi prior is flat, and has no mass to share out.
+  if (Prior.Dist == DIST_CHI) return 1;
+  return Cumulative(Domain.Max, Prior) - Cumulative(Domain.Min, Prior);
+}
+
 double DrawFromPrior(RANDSTATES& RS, const PRIOR& Prior, RANGE Domain) {
   const auto [First, Second] = Prior.DistVals;
   const BETASHAPE Shape = FindBetaShape(Prior);
@@ -80,19 +133,27 @@ RANGE RateDomain(const OPTIONS& Opt, const RATES& Rates, int No) {
   return {IsSigmaSq ? 0 : -Largest, Largest};
 }
 
-// Calls Visit(Value, Prior, Domain) on every value of the state that has a prior.
+// How a value's prior is scored. The number of group values changes under reversible jump, so their
+// prior has to be a density; the other values are always there, and keep their categories.
+enum class SCORE { Categories, Density };
+
+// Calls Visit(Value, Prior, Domain, Score) on every value of the state that has a prior.
 void ForEachPrior(const OPTIONS& Opt, RATES& Rates, auto Visit) {
   const std::span<double> Values = RatesInUse(Opt, Rates);
+  const SCORE RateScore = Opt.UseRJMCMC ? SCORE::Density : SCORE::Categories;
   for (int No = NoOfZeroAlphas(Opt, Rates); No < std::ssize(Values); No++)
-    Visit(Values[No], Rates.Priors[Opt.UseRJMCMC ? 0 : No], RateDomain(Opt, Rates, No));
+    Visit(Values[No], Rates.Priors[Opt.UseRJMCMC ? 0 : No], RateDomain(Opt, Rates, No), RateScore);
   for (const TRANSFORM& Transform : TRANSFORMS)
-    if (Opt.*Transform.Est) Visit(Rates.*Transform.Value, Opt.*Transform.Prior, Transform.Range);
-  if (Opt.EstGamma) Visit(Rates.Gamma, Opt.GammaPrior, RateRange);
+    if (Opt.*Transform.Est)
+      Visit(Rates.*Transform.Value, Opt.*Transform.Prior, Transform.Range, SCORE::Categories);
+  if (Opt.EstGamma) Visit(Rates.Gamma, Opt.GammaPrior, RateRange, SCORE::Categories);
 }
 
 // A split under reversible jump can take a rate out of its domain.
-double CostWithin(double Value, const PRIOR& Prior, RANGE Domain, int Cats) {
-  return Domain.Holds(Value) ? CaclPriorCost(Value, Prior, Cats) : Impossible;
+double CostWithin(double Value, const PRIOR& Prior, RANGE Domain, SCORE Score, int Cats) {
+  if (!Domain.Holds(Value)) return Impossible;
+  return Score == SCORE::Density ? LnPriorDensity(Value, Prior, Domain)
+                                 : CaclPriorCost(Value, Prior, Cats);
 }
 
 void ForEachHyperValue(RATES& Rates, auto Visit) {
@@ -135,12 +196,17 @@ double CaclPriorCost(double X, const PRIOR& Prior, int Cats) {
   return IsNum(Cost) ? Cost : Impossible;
 }
 
+double LnPriorDensity(double X, const PRIOR& Prior, RANGE Domain) {
+  const double Cost = LnDensity(X, Prior) - std::log(MassWithin(Prior, Domain));
+  return IsNum(Cost) ? Cost : Impossible;
+}
+
 double CalcPriors(const OPTIONS& Opt, RATES& Rates) {
   if (Opt.LoadModels) return Rates.LhPrior = 0;
   Rates.LhPrior = Opt.UseKinetree ? CalcKTPriors(Rates.Kinetree) : 0;
-  ForEachPrior(Opt, Rates, [&](double Value, const PRIOR& Prior, RANGE Domain) {
+  ForEachPrior(Opt, Rates, [&](double Value, const PRIOR& Prior, RANGE Domain, SCORE Score) {
     if (Rates.LhPrior == Impossible) return;
-    const double Cost = CostWithin(Value, Prior, Domain, Opt.PriorCats);
+    const double Cost = CostWithin(Value, Prior, Domain, Score, Opt.PriorCats);
     Rates.LhPrior = Cost == Impossible ? Impossible : Rates.LhPrior + Cost;
   });
   return Rates.LhPrior;
@@ -151,8 +217,8 @@ void SetValidStartingPriors(const OPTIONS& Opt, RATES& Rates, int Attempt) {
     ForEachHyperValue(Rates, [&](double& Value, RANGE Range) {
       Value = RandUniDouble(Rates.RS, Range.Min, Range.Max);
     });
-  ForEachPrior(Opt, Rates, [&](double& Value, const PRIOR& Prior, RANGE Domain) {
-    if (Attempt > 0 || CostWithin(Value, Prior, Domain, Opt.PriorCats) == Impossible)
+  ForEachPrior(Opt, Rates, [&](double& Value, const PRIOR& Prior, RANGE Domain, SCORE Score) {
+    if (Attempt > 0 || CostWithin(Value, Prior, Domain, Score, Opt.PriorCats) == Impossible)
       Value = DrawFromPrior(Rates.RS, Prior, Domain);
   });
   // With many states, hardly any rates but equal ones give real eigenvalues.
@@ -162,7 +228,7 @@ void SetValidStartingPriors(const OPTIONS& Opt, RATES& Rates, int Attempt) {
 
 void MutatePriorsNormal(RATES& Rates, double Dev) {
   ForEachHyperValue(
-      Rates, [&](double& Value, RANGE Range) { Value = ChangeRate(Rates, Value, Dev, Range); });
+      Rates, [&](double& Value, RANGE Range) { Value = NormalInRange(Rates, Value, Dev, Range); });
 }
 
 }  // namespace cladovex

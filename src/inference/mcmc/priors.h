@@ -22,6 +22,10 @@ void SetRatesToPriors(const OPTIONS& Opt, RATES& Rates);
 // an interval: the next 1 / Cats or, under a beta prior, the value's category among Cats.
 double CaclPriorCost(double X, const PRIOR& Prior, int Cats);
 
+// The log density at X of the prior confined to Domain, or Impossible. It scores the group values
+// under reversible jump.
+double LnPriorDensity(double X, const PRIOR& Prior, RANGE Domain);
+
 // Sets and returns Rates.LhPrior.
 double CalcPriors(const OPTIONS& Opt, RATES& Rates);
 

@@ -1,6 +1,7 @@
 #include "inference/mcmc/revjump.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -9,7 +10,7 @@ namespace {
 
 struct GROUP {
   int ID = 0;                // its number in MappingVect, and the position of its value
-  std::vector<int> Members;  // positions in MappingVect
+  std::vector<int> Members;  // positions in MappingVect, ascending
 
   int Size() const { return static_cast<int>(Members.size()); }
 };
@@ -24,6 +25,7 @@ struct MAPINFO {
     return static_cast<int>(
         std::ranges::count_if(Groups, [](const GROUP& Group) { return Group.Size() > 1; }));
   }
+  const GROUP& Find(int ID) const { return *std::ranges::find(Groups, ID, &GROUP::ID); }
 };
 
 MAPINFO CreatMapping(const RATES& Rates) {
@@ -41,6 +43,55 @@ MAPINFO CreatMapping(const RATES& Rates) {
   return Map;
 }
 
+enum class JUMP { Augment, Reduce, Split, Merge };
+
+// How often a jump tries each move. One that the grouping rules out is drawn again, so the chance
+// of a move is its weight among those that the grouping allows.
+constexpr std::array<double, 4> JumpWeight = {0.125, 0.125, 0.375, 0.375};
+
+bool Allows(const OPTIONS& Opt, const MAPINFO& Map, JUMP Kind) {
+  switch (Kind) {
+    case JUMP::Augment:
+      return Map.NoInZero() > 0;
+    case JUMP::Reduce:
+      return Map.NoShared() > 0;
+    case JUMP::Split:
+      return Map.NoShared() > 0 &&
+             (Opt.CapRJRatesNo == Unset || Map.NoOfGroups() < Opt.CapRJRatesNo);
+    case JUMP::Merge:
+      return Map.NoOfGroups() > 1;
+  }
+  return false;
+}
+
+double LnChanceOf(const OPTIONS& Opt, const MAPINFO& Map, JUMP Kind) {
+  double Allowed = 0;
+  for (const JUMP Each : {JUMP::Augment, JUMP::Reduce, JUMP::Split, JUMP::Merge})
+    if (Allows(Opt, Map, Each)) Allowed += JumpWeight[static_cast<int>(Each)];
+  return std::log(JumpWeight[static_cast<int>(Kind)] / Allowed);
+}
+
+// The log of the chance that a jump from After is the Reverse move, over the chance that one from
+// Before is the move Kind.
+double LnKindRatio(const OPTIONS& Opt, const MAPINFO& Before, const MAPINFO& After, JUMP Kind,
+                   JUMP Reverse) {
+  return LnChanceOf(Opt, After, Reverse) - LnChanceOf(Opt, Before, Kind);
+}
+
+double NoOfPairs(int NoOfGroups) { return NoOfGroups * (NoOfGroups - 1.0) / 2; }
+
+// The ways to split Size members into two parts, neither empty; each is as likely.
+double NoOfSplits(int Size) { return std::ldexp(1.0, Size - 1) - 1; }
+
+// A split of a value E over parts of C and D members keeps their weighted mean,
+// C E1 + D E2 = (C + D) E, and takes the share U of that total for the second part:
+// E1 = (C + D) E (1 - U) / C, E2 = (C + D) E U / D. Its Jacobian |d(E1, E2) / d(E, U)| is
+// (C + D)^2 E / (C D).
+double LnSplitJacobian(double C, double D, double E) {
+  return std::log((C + D) * (C + D) * E / (C * D));
+}
+
+// Every group that can split, or lose a member to zero, is as likely.
 const GROUP& PickSharedGroup(const MAPINFO& Map, RANDSTATES& RS) {
   while (true) {
     const GROUP& Group = Map.Groups[RandIntRange(RS, Map.Groups.size())];
@@ -51,55 +102,44 @@ const GROUP& PickSharedGroup(const MAPINFO& Map, RANDSTATES& RS) {
 // The members that leave a group when it splits: at least one, and not all.
 std::vector<int> MakeSplitMask(const GROUP& Group, RANDSTATES& RS) {
   std::vector<int> Leaving;
-  for (int No = 0; No + 1 < Group.Size(); No++)
-    if (RandDouble(RS) >= 0.5) Leaving.push_back(Group.Members[No]);
-  const bool SomeStay = std::ssize(Leaving) + 1 < Group.Size();
-  if (Leaving.empty() || (SomeStay && RandDouble(RS) >= 0.5))
-    Leaving.push_back(Group.Members.back());
+  while (Leaving.empty() || std::ssize(Leaving) == Group.Size()) {
+    Leaving.clear();
+    for (const int Member : Group.Members)
+      if (RandDouble(RS) >= 0.5) Leaving.push_back(Member);
+  }
   return Leaving;
-}
-
-// The chance of merging one pair among NoOfGroups.
-double RJMergeRatio(int NoOfGroups) {
-  const int Pairs = NoOfGroups * (NoOfGroups - 1) / 2;
-  return 1.0 / Pairs * (NoOfGroups == 2 ? 1 : 0.5);
-}
-
-// The density of one split of a group, among NoShared that could split. NoOfGroups is the count
-// before the jump, in whichever direction.
-double RJSplitRatio(const OPTIONS& Opt, int NoOfGroups, int NoShared, double Size, double Value) {
-  return 1 / (Size * Value) / NoShared * (NoOfGroups + 1 == Opt.NoOfRates() ? 1 : 0.5);
 }
 
 }  // namespace
 
 bool RJSplit(const OPTIONS& Opt, RATES& Rates) {
   const MAPINFO Map = CreatMapping(Rates);
+  if (!Allows(Opt, Map, JUMP::Split)) return false;
   const int G = Map.NoOfGroups();
-  if (Map.NoShared() == 0 || (Opt.CapRJRatesNo != Unset && G >= Opt.CapRJRatesNo)) return false;
 
   const GROUP& Group = PickSharedGroup(Map, Rates.RS);
   const std::vector<int> Leaving = MakeSplitMask(Group, Rates.RS);
   const double Size = Group.Size(), Leave = static_cast<double>(Leaving.size()),
                Stay = Size - Leave;
   const double Value = Rates.Rates[Group.ID];
-  const double LnJacobian = std::log(Size / (Stay * Leave));
-  Rates.LnHastings =
-      std::log(RJMergeRatio(G + 1) / RJSplitRatio(Opt, G, Map.NoShared(), Size, Value)) +
-      LnJacobian;
-
-  const double Offset = RandDouble(Rates.RS) * Size * Value - Stay * Value;
-  Rates.Rates[Group.ID] = Value - Offset / Leave;
-  Rates.Rates[G] = Value + Offset / Stay;
+  const double Share = RandDouble(Rates.RS);
+  Rates.Rates[Group.ID] = Size * Value * (1 - Share) / Stay;
+  Rates.Rates[G] = Size * Value * Share / Leave;
   for (const int Rate : Leaving) Rates.MappingVect[Rate] = G;
   Rates.NoOfRJRates = G + 1;
+
+  const MAPINFO After = CreatMapping(Rates);
+  const double LnThere = -std::log(Map.NoShared() * NoOfSplits(Group.Size()));
+  const double LnBack = -std::log(NoOfPairs(G + 1));
+  Rates.LnHastings = LnKindRatio(Opt, Map, After, JUMP::Split, JUMP::Merge) + LnBack - LnThere +
+                     LnSplitJacobian(Stay, Leave, Value);
   return true;
 }
 
 bool RJMerge(const OPTIONS& Opt, RATES& Rates) {
   const MAPINFO Map = CreatMapping(Rates);
+  if (!Allows(Opt, Map, JUMP::Merge)) return false;
   const int G = Map.NoOfGroups();
-  if (G == 1) return false;
 
   const int One = RandIntRange(Rates.RS, G);
   int Other = One;
@@ -109,11 +149,6 @@ bool RJMerge(const OPTIONS& Opt, RATES& Rates) {
 
   const double A = Kept.Size(), B = Gone.Size();
   const double Value = (B * Rates.Rates[Gone.ID] + A * Rates.Rates[Kept.ID]) / (A + B);
-  const double LnJacobian = std::log(A * B / (A + B));
-  Rates.LnHastings =
-      std::log(RJSplitRatio(Opt, G, Map.NoShared() + 1, A + B, Value) / RJMergeRatio(G)) +
-      LnJacobian;
-
   Rates.Rates[Kept.ID] = Value;
   Rates.Rates.erase(Rates.Rates.begin() + Gone.ID);
   Rates.Rates.push_back(0);
@@ -122,41 +157,51 @@ bool RJMerge(const OPTIONS& Opt, RATES& Rates) {
     if (ID > Gone.ID) ID--;
   }
   Rates.NoOfRJRates = G - 1;
+
+  const MAPINFO After = CreatMapping(Rates);
+  const double LnThere = -std::log(NoOfPairs(G));
+  const double LnBack = -std::log(After.NoShared() * NoOfSplits(Kept.Size() + Gone.Size()));
+  Rates.LnHastings = LnKindRatio(Opt, Map, After, JUMP::Merge, JUMP::Split) + LnBack - LnThere -
+                     LnSplitJacobian(A, B, Value);
   return true;
 }
 
-bool RJReduce(RATES& Rates) {
+bool RJReduce(const OPTIONS& Opt, RATES& Rates) {
   const MAPINFO Map = CreatMapping(Rates);
-  if (Map.NoShared() == 0) return false;
+  if (!Allows(Opt, Map, JUMP::Reduce)) return false;
 
   const GROUP& Group = PickSharedGroup(Map, Rates.RS);
   Rates.MappingVect[Group.Members[RandIntRange(Rates.RS, Group.Size())]] = ZeroGroup;
-  const double WaysThere = Group.Size() * Map.NoShared();
-  const double WaysBack = Map.NoOfGroups() * (Map.NoInZero() + 1);
-  Rates.LnHastings = std::log(WaysThere / WaysBack);
+
+  const MAPINFO After = CreatMapping(Rates);
+  const double LnThere = -std::log(Map.NoShared() * Group.Size());
+  const double LnBack = -std::log((Map.NoInZero() + 1.0) * Map.NoOfGroups());
+  Rates.LnHastings = LnKindRatio(Opt, Map, After, JUMP::Reduce, JUMP::Augment) + LnBack - LnThere;
   return true;
 }
 
-bool RJAugment(RATES& Rates) {
+bool RJAugment(const OPTIONS& Opt, RATES& Rates) {
   const MAPINFO Map = CreatMapping(Rates);
-  if (Map.NoInZero() == 0) return false;
+  if (!Allows(Opt, Map, JUMP::Augment)) return false;
 
   const int Rate = Map.ZeroMembers[RandIntRange(Rates.RS, Map.NoInZero())];
   const int ID = RandIntRange(Rates.RS, Map.NoOfGroups());
-  const int Size = std::ranges::find(Map.Groups, ID, &GROUP::ID)->Size();
   Rates.MappingVect[Rate] = ID;
-  const double WaysThere = Map.NoOfGroups() * Map.NoInZero();
-  const double WaysBack = (Size + 1) * (Map.NoShared() + (Size == 1 ? 1 : 0));
-  Rates.LnHastings = std::log(WaysThere / WaysBack);
+
+  const MAPINFO After = CreatMapping(Rates);
+  const double LnThere = -std::log(static_cast<double>(Map.NoInZero()) * Map.NoOfGroups());
+  const double LnBack = -std::log(static_cast<double>(After.NoShared()) * After.Find(ID).Size());
+  Rates.LnHastings = LnKindRatio(Opt, Map, After, JUMP::Augment, JUMP::Reduce) + LnBack - LnThere;
   return true;
 }
 
 void RJMove(const OPTIONS& Opt, RATES& Rates) {
+  // By JumpWeight: a quarter of the tries change a zero, and each kind of try goes either way.
   for (bool Moved = false; !Moved;) {
     const bool Zeros = RandDouble(Rates.RS) < 0.25;
     const bool Up = RandDouble(Rates.RS) < 0.5;
     if (Zeros)
-      Moved = Up ? RJAugment(Rates) : RJReduce(Rates);
+      Moved = Up ? RJAugment(Opt, Rates) : RJReduce(Opt, Rates);
     else
       Moved = Up ? RJSplit(Opt, Rates) : RJMerge(Opt, Rates);
   }

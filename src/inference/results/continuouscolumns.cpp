@@ -40,8 +40,8 @@ class CONTINUOUSCOLUMNS {
 
     CELLS Names = {"R^2", "SSE", "SST"};
     if (Opt.Analysis == ANALYSIS_ML) Names.emplace_back("Error Ratio");
-    AddEstimates(Names, [&Opt = Opt, &Trees = Trees, &Rates = Rates, Count = Names.size()] {
-      const REGRESSIONFIT Fit = FindRSquared(Opt, Trees, Rates);
+    AddEstimates(Names, [&Trees = Trees, &Rates = Rates, Count = Names.size()] {
+      const REGRESSIONFIT Fit = FindRSquared(Trees, Rates);
       const std::array Values = {Fit.RSquared, Fit.SSE, Fit.SST, Fit.ErrorRatio};
       return RealCells(std::span(Values).first(Count), Decimals);
     });

@@ -1,5 +1,9 @@
 #include "input/commands/files.h"
 
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
 namespace cladovex {
 namespace {
 
@@ -10,11 +14,21 @@ void SetOptionalFile(bool& Use, std::string& FileName, ARGS Args, const char* Us
   FileName = Use ? Args[0] : "";
 }
 
+// Writing over the tree or the data file, under whatever name, would destroy it at once.
+void RefuseAnInput(const OPTIONS& Opt, const std::string& FileName) {
+  for (const auto& [Input, Holds] : {std::pair{&Opt.TreeFN, "trees"}, {&Opt.DataFN, "data"}}) {
+    std::error_code Error;
+    if (std::filesystem::equivalent(FileName, *Input, Error))
+      Refuse("Could not open file %s for writting, as it holds the %s\n", FileName.c_str(), Holds);
+  }
+}
+
 }  // namespace
 
 void LogFile(OPTIONS& Opt, ARGS Args) {
   if (Args.size() != 1) Refuse("The LogFile command requires a file name to use a log file\n");
 
+  RefuseAnInput(Opt, Args[0]);
   // Created now, while a bad name can still be corrected.
   if (!OUTFILE::TryOpen(Args[0])) Refuse("Could not open file %s for writting\n", Args[0].c_str());
   Opt.LogFN = Args[0];
@@ -22,6 +36,7 @@ void LogFile(OPTIONS& Opt, ARGS Args) {
 
 void SetSaveTrees(OPTIONS& Opt, ARGS Args) {
   if (Args.size() != 1 && Opt.SaveTrees.empty()) Refuse("Save trees requies a file name.\n");
+  if (Args.size() == 1) RefuseAnInput(Opt, Args[0]);
   Opt.SaveTrees = Args.size() == 1 ? Args[0] : "";
 }
 

@@ -99,9 +99,9 @@ PRIOR ReadHyperPrior(const std::string& Name, ARGS Words) {
   return Prior;
 }
 
-// Ranges fit only a distribution with as many values, and a chain must start inside them.
+// The ranges stay while there is one for each value, and a chain must start inside them.
 void InheritHyperPrior(PRIOR& Prior, const PRIOR& Previous) {
-  if (!Previous.UseHP || Previous.NoOfVals() != Prior.NoOfVals()) return;
+  if (!Previous.UseHP || Previous.NoOfVals() < Prior.NoOfVals()) return;
   Prior.UseHP = true;
   Prior.HP = Previous.HP;
   for (int No = 0; No < Prior.NoOfVals(); No++)

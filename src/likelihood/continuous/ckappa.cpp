@@ -1,7 +1,7 @@
 #include "likelihood/continuous/ckappa.h"
 
 #include <algorithm>
-#include <numeric>
+#include <cmath>
 #include <vector>
 
 #include "likelihood/depths.h"
@@ -11,51 +11,48 @@
 namespace cladovex {
 namespace {
 
-// Negative lengths or a lambda above 1 can give a V that is no covariance matrix. The contrasts and
-// the root's value diagonalise V, so one of them then has a variance below 0.
-bool HasNegativeVariance(const TREE& Tree, std::span<double> Var) {
+// The contrasts of a tree diagonalise its V: joining two values whose variances are T and U gives
+// a contrast of variance T + U, and a joint value of variance T U / (T + U), to which the node's
+// own branch adds. |V| is the product of the contrasts' variances and of the root's, and V is a
+// covariance matrix exactly when all of them are above 0, which negative lengths, or a lambda
+// above 1, can prevent.
+void PlanPass(const TREE& Tree, TREEV& V) {
+  std::vector<double>& Var = V.Values;
+  V.Joins.clear();
+  V.Tips.clear();
+  V.LogDet = 0;
+  V.Singular = true;
   for (const NODE* Node : Reversed(Tree.NodeList)) {
-    double& T = Var[Node->ID] = 0;
+    const double Branch = Node->DistToRoot - (Node == Tree.Root ? 0 : Node->Ans->DistToRoot);
+    if (Node->Tip()) {
+      V.Tips.emplace_back(Node->ID, Node->Taxa->Index);
+      V.Diagonal[Node->Taxa->Index] = Node->DistToRoot;
+      Var[Node->ID] = Branch;
+      continue;
+    }
+    double T = 0;
     for (const NODE* Child : Node->NodeList) {
       const double U = Var[Child->ID];
-      const bool First = Child == Node->NodeList.front();
-      if (!First && T + U < 0) return true;
-      T = First || U == 0 ? U : T * (U / (T + U));
+      if (Child == Node->NodeList.front()) {
+        V.Joins.push_back({.Into = Node->ID, .From = Child->ID, .First = true});
+        T = U;
+        continue;
+      }
+      const double Sum = T + U;
+      if (!(Sum > 0)) return;
+      V.Joins.push_back(
+          {.Into = Node->ID, .From = Child->ID, .Weight = T / Sum, .Scale = 1 / std::sqrt(Sum)});
+      V.LogDet += std::log(Sum);
+      T *= U / Sum;
     }
-    T += Node->DistToRoot - (Node == Tree.Root ? 0 : Node->Ans->DistToRoot);
+    Var[Node->ID] = T + Branch;
   }
-  return Var[Tree.Root->ID] < 0;
-}
-
-void InvertV(TREE& Tree, const RATES& Rates, TEMPCONVARS& Temp, INVERSEV& Inverse) {
-  MATRIX& V = Temp.TempV;
-  SetKappaDepths(Tree, Rates.Kappa);
-  if (Rates.OU != Unset) CalcOU(Tree, std::max(Rates.OU, OURange.Min));
-  if (Rates.Delta != Unset) CalcDelta(Tree, Rates.Delta);
-  if (Rates.Lambda != Unset) CalcLambda(Tree, Rates.Lambda);
-  CalcPVarCoVar(Tree, V);
-  for (const NODE* Tip : Tree.Tips) Inverse.Diagonal[Tip->Taxa->Index] = Tip->DistToRoot;
-
-  Inverse.Form = Rates.Form();
-  Inverse.Singular = HasNegativeVariance(Tree, Temp.CladeVar) || !Matrix_Invert(V, Inverse.InvV);
-  if (Inverse.Singular) return;
-
-  std::vector<double>& Weights = Inverse.MeanWeights;
-  for (size_t Taxon = 0; Taxon < Weights.size(); Taxon++) {
-    const std::span<const double> Row = Inverse.InvV.Inv[Taxon];
-    Weights[Taxon] = std::accumulate(Row.begin(), Row.end(), 0.0);
-  }
-  const double Total = std::accumulate(Weights.begin(), Weights.end(), 0.0);
-  for (double& Weight : Weights) Weight /= Total;
-}
-
-INVERSEV& PickSlot(const OPTIONS& Opt, TREES& Trees, RATES& Rates) {
-  if (!EstTreeTransform(Opt)) return Trees.Tree[Rates.TreeNo].ConVars->Fixed;
-
-  // A proposal inherits the current state's slot, and leaves it alone if it needs another V.
-  auto& Slots = Trees.TempConVars.Estimated;
-  if (Slots[Rates.VSlot].Form != Rates.Form()) Rates.VSlot = 1 - Rates.VSlot;
-  return Slots[Rates.VSlot];
+  const double RootVar = Var[Tree.Root->ID];
+  if (!(RootVar > 0)) return;
+  V.Root = Tree.Root->ID;
+  V.RootScale = 1 / std::sqrt(RootVar);
+  V.LogDet += std::log(RootVar);
+  V.Singular = false;
 }
 
 }  // namespace
@@ -68,6 +65,13 @@ void SetKappaDepths(TREE& Tree, double Kappa) {
   ReSetBranchLength(Tree);
   if (Kappa != Unset) TreeBLToPower(Tree, Kappa);
   SetTreeDistToRoot(Tree);
+}
+
+void SetStateDepths(TREE& Tree, const RATES& Rates) {
+  SetKappaDepths(Tree, Rates.Kappa);
+  if (Rates.OU != Unset) CalcOU(Tree, std::max(Rates.OU, OURange.Min));
+  if (Rates.Delta != Unset) CalcDelta(Tree, Rates.Delta);
+  if (Rates.Lambda != Unset) CalcLambda(Tree, Rates.Lambda);
 }
 
 void CalcPVarCoVar(const TREE& Tree, MATRIX& V) {
@@ -84,11 +88,38 @@ void CalcPVarCoVar(const TREE& Tree, MATRIX& V) {
   }
 }
 
-const INVERSEV& FindInvV(const OPTIONS& Opt, TREES& Trees, RATES& Rates) {
-  INVERSEV& Inverse = PickSlot(Opt, Trees, Rates);
-  if (Inverse.Form != Rates.Form())
-    InvertV(Trees.Tree[Rates.TreeNo], Rates, Trees.TempConVars, Inverse);
-  return Inverse;
+TREEV& FindTreeV(TREES& Trees, const RATES& Rates) {
+  TREE& Tree = Trees.Tree[Rates.TreeNo];
+  SetStateDepths(Tree, Rates);
+  TREEV& V = Trees.TempConVars.V;
+  PlanPass(Tree, V);
+  return V;
+}
+
+double TreePass(TREEV& V, std::span<const double> Y, std::span<double> Out) {
+  std::vector<double>& Value = V.Values;
+  for (const auto& [ID, Taxon] : V.Tips) Value[ID] = Y[Taxon];
+  auto Contrast = Out.begin();
+  for (const JOIN& Join : V.Joins) {
+    if (Join.First) {
+      Value[Join.Into] = Value[Join.From];
+      continue;
+    }
+    // Moved by a share of the difference, an equal value stays exactly as it is.
+    const double Gap = Value[Join.Into] - Value[Join.From];
+    if (!Out.empty()) *Contrast++ = Gap * Join.Scale;
+    Value[Join.Into] -= Gap * Join.Weight;
+  }
+  const double Root = Value[V.Root];
+  if (!Out.empty()) *Contrast = Root * V.RootScale;
+  return Root;
+}
+
+double VInvForm(TREEV& V, std::span<const double> A, std::span<const double> B) {
+  std::vector<double> PassA(A.size()), PassB(B.size());
+  TreePass(V, A, PassA);
+  TreePass(V, B, PassB);
+  return VectByVectMult(PassA, PassB);
 }
 
 }  // namespace cladovex

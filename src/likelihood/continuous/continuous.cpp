@@ -42,24 +42,20 @@ void AllocTempConVars(const OPTIONS& Opt, TREES& Trees) {
   const int N = Trees.NoOfTaxa();
   const int Traits = NoOfModelledTraits(Opt, Trees);
   TEMPCONVARS& Temp = Trees.TempConVars;
-  if (EstTreeTransform(Opt)) Temp.Estimated.fill(INVERSEV(N));
-  Temp.TempV = MATRIX(N, N);
   Temp.Paths.resize(Trees.MaxNodes + Opt.RecNodes.size());
-  Temp.CladeVar.resize(Temp.Paths.size());
-  constexpr int MostThreads = 4;  // the product is bound by memory, and gains nothing from more
-  constexpr double NanosecondsPerProduct = 0.3;
-  Temp.Team = TEAM(NanosecondsPerProduct * N * N, std::min(Opt.Cores, MostThreads));
-  Temp.Z = Temp.ZV = MATRIX(Traits, N);
+  Temp.V.Values.resize(Temp.Paths.size());
+  Temp.V.Diagonal.resize(N);
+  Temp.Z = Temp.ZW = MATRIX(Traits, N);
   Temp.TempSigma = MATRIX(Traits, Traits);
   Temp.InvSigma = MATINVERTINFO(Traits);
   if (Opt.Model == MODEL_CON_RANDWALK) return;
 
   const int Slopes = Opt.Model == MODEL_CON_REGRESSION ? Trees.NoOfSites : 1;
   const int P = Opt.AlphaZero ? Slopes : Slopes + 1;
-  Temp.XT = Temp.XTV = MATRIX(P, N);
+  Temp.XT = Temp.XW = MATRIX(P, N);
   Temp.XVX = MATRIX(P, P);
   Temp.InvXVX = MATINVERTINFO(P);
-  Temp.XVY = Temp.Coefficients = std::vector<double>(P);
+  Temp.XVY = Temp.Coefficients = Temp.XMeans = std::vector<double>(P);
 }
 
 // The first site becomes the number of nodes between the root and the tip, and with NodeBLData the
@@ -103,7 +99,6 @@ void InitContinusTree(const OPTIONS& Opt, TREES& Trees, int TreeNo) {
   const int N = Trees.NoOfTaxa();
   TREE& Tree = Trees.Tree[TreeNo];
   Tree.ConVars = std::make_unique<CONVAR>();
-  if (!EstTreeTransform(Opt)) Tree.ConVars->Fixed = INVERSEV(N);
 
   SetKappaDepths(Tree, Opt.FixKappa);
   if (EstData(Trees)) {

@@ -11,17 +11,9 @@
 namespace cladovex {
 namespace {
 
-// Out = Rows V^-1. Threads take blocks of columns, so no sum depends on their number.
-void TimesInvV(TEAM& Team, const MATRIX& Rows, const INVERSEV& V, MATRIX& Out) {
-  const int N = Rows.NoOfCols, Blocks = Team.Size();
-  for (int Row = 0; Row < Rows.NoOfRows; Row++)
-    Team.Run([&] {
-#pragma omp for schedule(static) nowait
-      for (int Block = 0; Block < Blocks; Block++) {
-        const int First = N * Block / Blocks, Last = N * (Block + 1) / Blocks;
-        VectByMatrixMult(Rows[Row], V.InvV.Inv, Out[Row].subspan(First, Last - First), First);
-      }
-    });
+// Out = the pass of each row of Rows.
+void PassRows(TREEV& V, const MATRIX& Rows, MATRIX& Out) {
+  for (int Row = 0; Row < Rows.NoOfRows; Row++) TreePass(V, Rows[Row], Out[Row]);
 }
 
 void CalcZ(const OPTIONS& Opt, TREES& Trees) {
@@ -32,12 +24,14 @@ void CalcZ(const OPTIONS& Opt, TREES& Trees) {
           Opt.Model == MODEL_CON_REGRESSION ? Taxa->Dependant : Taxa->ConData[Trait];
 }
 
-// The coefficients (X' V^-1 X)^-1 X' V^-1 Y, as an intercept and slopes.
-void FitDesign(const OPTIONS& Opt, TEMPCONVARS& Temp, std::span<const double> Y, double& Alpha,
-               std::span<double> Beta) {
-  MatrixByVectMult(Temp.XTV, Y, Temp.XVY);
+// The coefficients (X' V^-1 X)^-1 X' V^-1 Y, as an intercept and slopes, from the pass of Y and
+// its weighted mean. The design is centred, so its intercept is that mean; at the columns' origin
+// it is the mean less the slopes times the columns' means, which leaves it exact for constant Y.
+void FitDesign(const OPTIONS& Opt, TEMPCONVARS& Temp, std::span<const double> Y, double Mean,
+               double& Alpha, std::span<double> Beta) {
+  MatrixByVectMult(Temp.XW, Y, Temp.XVY);
   MatrixByVectMult(Temp.InvXVX.Inv, Temp.XVY, Temp.Coefficients);
-  Alpha = Opt.AlphaZero ? 0 : Temp.Coefficients.front();
+  Alpha = Opt.AlphaZero ? 0 : Mean - VectByVectMult(Temp.XMeans, Temp.Coefficients);
   std::ranges::copy(std::span(Temp.Coefficients).last(Beta.size()), Beta.begin());
 }
 
@@ -53,32 +47,38 @@ bool FindTVT(TEMPCONVARS& Temp) {
   }
   const double Det = M[0][0] * M[1][1] - M[1][0] * M[0][1];
   TVT.Data = {M[1][1] / Det, -M[0][1] / Det, -M[1][0] / Det, M[0][0] / Det};
-  return Det > LeastSpread * M[0][0] * M[1][1];
+  // The depths are centred, so M[1][1] is their spread, and their mean square adds back the mean.
+  const double Mean = Temp.XMeans[1];
+  return M[1][1] > LeastSpread * (M[1][1] + Mean * Mean * M[0][0]);
 }
 
-bool MLFindAlphaBeta(const OPTIONS& Opt, TREES& Trees, const INVERSEV& V, RATES& Rates) {
+bool MLFindAlphaBeta(const OPTIONS& Opt, TREES& Trees, TREEV& V, RATES& Rates) {
   TEMPCONVARS& Temp = Trees.TempConVars;
   SetDesign(Opt, Trees, V);
   if (!FindTVT(Temp)) return false;
-  for (int Site = 0; Site < Trees.NoOfSites; Site++)
-    FitDesign(Opt, Temp, Temp.Z[Site], Rates.Alpha[Site], std::span(Rates.Beta).subspan(Site, 1));
+  for (int Site = 0; Site < Trees.NoOfSites; Site++) {
+    const double Mean = TreePass(V, Temp.Z[Site], Temp.ZW[Site]);
+    FitDesign(Opt, Temp, Temp.ZW[Site], Mean, Rates.Alpha[Site],
+              std::span(Rates.Beta).subspan(Site, 1));
+  }
   return true;
 }
 
-void FindMLRagVals(const OPTIONS& Opt, TREES& Trees, const INVERSEV& V, RATES& Rates) {
+void FindMLRagVals(const OPTIONS& Opt, TREES& Trees, TREEV& V, RATES& Rates) {
   TEMPCONVARS& Temp = Trees.TempConVars;
   SetDesign(Opt, Trees, V);
   if (!Matrix_Invert(Temp.XVX, Temp.InvXVX))
     throw Fatal("Error inverting sigma matrix, matrix is singular\n");
   if (Opt.TestCorrel) {
-    FitDesign(Opt, Temp, Temp.Z[0], Rates.Alpha[0], Rates.Beta);
+    const double Mean = TreePass(V, Temp.Z[0], Temp.ZW[0]);
+    FitDesign(Opt, Temp, Temp.ZW[0], Mean, Rates.Alpha[0], Rates.Beta);
   } else {
     Rates.Alpha[0] = MLFindAlphaMean(V, Temp.Z[0]);
     std::ranges::fill(Rates.Beta, 0);
   }
 }
 
-bool EstimateMeans(const OPTIONS& Opt, TREES& Trees, const INVERSEV& V, RATES& Rates) {
+bool EstimateMeans(const OPTIONS& Opt, TREES& Trees, TREEV& V, RATES& Rates) {
   if (Opt.Model == MODEL_CON_DIRECTIONAL) return MLFindAlphaBeta(Opt, Trees, V, Rates);
   if (Opt.Model == MODEL_CON_REGRESSION)
     FindMLRagVals(Opt, Trees, V, Rates);
@@ -89,7 +89,7 @@ bool EstimateMeans(const OPTIONS& Opt, TREES& Trees, const INVERSEV& V, RATES& R
 }
 
 // Turns the values in Z into residuals.
-void CalcZAlpha(const OPTIONS& Opt, TREES& Trees, const INVERSEV& V, const RATES& Rates) {
+void CalcZAlpha(const OPTIONS& Opt, TREES& Trees, const TREEV& V, const RATES& Rates) {
   MATRIX& Z = Trees.TempConVars.Z;
   if (Opt.Model == MODEL_CON_REGRESSION) {
     for (const auto& Taxa : Trees.Taxa) Z[0][Taxa->Index] -= CalcZAReg(Rates, *Taxa);
@@ -103,12 +103,12 @@ void CalcZAlpha(const OPTIONS& Opt, TREES& Trees, const INVERSEV& V, const RATES
 }
 
 // Sigma = Z V^-1 Z' / n, from the residuals.
-void CalcSigma(const OPTIONS& Opt, TEMPCONVARS& Temp, const INVERSEV& V, MATRIX& Sigma) {
-  TimesInvV(Temp.Team, Temp.Z, V, Temp.ZV);
+void CalcSigma(const OPTIONS& Opt, TEMPCONVARS& Temp, TREEV& V, MATRIX& Sigma) {
+  PassRows(V, Temp.Z, Temp.ZW);
   for (int J = 0; J < Sigma.NoOfRows; J++)
     for (int K = J; K < Sigma.NoOfCols; K++)
       Sigma[J][K] = Sigma[K][J] =
-          J == K || Opt.TestCorrel ? VectByVectMult(Temp.ZV[J], Temp.Z[K]) / Temp.Z.NoOfCols : 0;
+          J == K || Opt.TestCorrel ? VectByVectMult(Temp.ZW[J], Temp.ZW[K]) / Temp.Z.NoOfCols : 0;
 }
 
 // With a V that is all but singular, rounding can give a rate below 0, which the logarithm of the
@@ -124,7 +124,7 @@ bool HasPositiveRates(const MATRIX& Sigma) {
 double LHRandWalk(const OPTIONS& Opt, TREES& Trees, RATES& Rates) {
   TEMPCONVARS& Temp = Trees.TempConVars;
   SetStateData(Opt, Trees, Rates);
-  const INVERSEV& V = FindInvV(Opt, Trees, Rates);
+  TREEV& V = FindTreeV(Trees, Rates);
   if (V.Singular) return Impossible;
 
   CalcZ(Opt, Trees);
@@ -139,24 +139,17 @@ double LHRandWalk(const OPTIONS& Opt, TREES& Trees, RATES& Rates) {
   // factor is n Sigma wherever the first is not 0.
   const double N = Trees.NoOfTaxa(), Traits = Rates.Sigma.NoOfRows;
   const double Quadratic = N * VectByVectMult(Temp.InvSigma.Inv.Data, Rates.Sigma.Data);
-  const double LogDet = Traits * V.InvV.LogDet + N * Temp.InvSigma.LogDet;
+  const double LogDet = Traits * V.LogDet + N * Temp.InvSigma.LogDet;
   return -0.5 * (N * Traits * L2PI + LogDet + Quadratic);
 }
 
-double MLFindAlphaMean(const INVERSEV& V, std::span<const double> Y) {
-  // Taken around the first value, the mean of a constant trait is exact. Its rate is then 0, and
-  // not a rounding error with a huge likelihood.
-  double Shift = 0;
-  for (size_t Taxon = 0; Taxon < Y.size(); Taxon++)
-    Shift += V.MeanWeights[Taxon] * (Y[Taxon] - Y[0]);
-  return Y[0] + Shift;
-}
+double MLFindAlphaMean(TREEV& V, std::span<const double> Y) { return TreePass(V, Y, {}); }
 
 double CalcZAReg(const RATES& Rates, const TAXA& Taxa) {
   return Rates.Alpha[0] + VectByVectMult(Rates.Beta, Taxa.ConData);
 }
 
-void SetDesign(const OPTIONS& Opt, TREES& Trees, const INVERSEV& V) {
+void SetDesign(const OPTIONS& Opt, TREES& Trees, TREEV& V) {
   TEMPCONVARS& Temp = Trees.TempConVars;
   const int FirstSlope = Opt.AlphaZero ? 0 : 1;
   if (!Opt.AlphaZero) std::ranges::fill(Temp.XT[0], 1);
@@ -167,9 +160,18 @@ void SetDesign(const OPTIONS& Opt, TREES& Trees, const INVERSEV& V) {
       for (int Site = 0; Site < Trees.NoOfSites; Site++)
         Temp.XT[FirstSlope + Site][Taxa->Index] = Taxa->ConData[Site];
 
-  TimesInvV(Temp.Team, Temp.XT, V, Temp.XTV);
+  // With an intercept, each slope's column is taken around its weighted mean: its pass then differs
+  // only in the root's entry, which becomes 0, and the column is orthogonal to the intercept's.
+  // Uncentred, a tip of tiny variance puts the large 1' V^-1 1 into every element of X' V^-1 X,
+  // whose inverse then loses the slopes to rounding.
+  for (int Row = 0; Row < Temp.XT.NoOfRows; Row++) {
+    const double Mean = TreePass(V, Temp.XT[Row], Temp.XW[Row]);
+    const bool Centred = Row >= FirstSlope && !Opt.AlphaZero;
+    Temp.XMeans[Row] = Centred ? Mean : 0;
+    if (Centred) Temp.XW[Row].back() = 0;
+  }
   for (int Row = 0; Row < Temp.XVX.NoOfRows; Row++)
-    MatrixByVectMult(Temp.XT, Temp.XTV[Row], Temp.XVX[Row]);
+    MatrixByVectMult(Temp.XW, Temp.XW[Row], Temp.XVX[Row]);
 }
 
 }  // namespace cladovex

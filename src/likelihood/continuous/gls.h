@@ -14,12 +14,12 @@ namespace cladovex {
 double LHRandWalk(const OPTIONS& Opt, TREES& Trees, RATES& Rates);
 
 // The weighted mean (1' V^-1 Y) / (1' V^-1 1).
-double MLFindAlphaMean(const INVERSEV& V, std::span<const double> Y);
+double MLFindAlphaMean(TREEV& V, std::span<const double> Y);
 
 // The regression's prediction for one taxon.
 double CalcZAReg(const RATES& Rates, const TAXA& Taxa);
 
-// Fills TEMPCONVARS::XT, XTV and XVX for the directional model or the regression.
-void SetDesign(const OPTIONS& Opt, TREES& Trees, const INVERSEV& V);
+// Fills TEMPCONVARS::XT, XW and XVX for the directional model or the regression.
+void SetDesign(const OPTIONS& Opt, TREES& Trees, TREEV& V);
 
 }  // namespace cladovex

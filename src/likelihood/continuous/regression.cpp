@@ -8,8 +8,8 @@
 
 namespace cladovex {
 
-REGRESSIONFIT FindRSquared(const OPTIONS& Opt, TREES& Trees, RATES& Rates) {
-  const INVERSEV& V = FindInvV(Opt, Trees, Rates);
+REGRESSIONFIT FindRSquared(TREES& Trees, const RATES& Rates) {
+  TREEV& V = FindTreeV(Trees, Rates);
   std::vector<double> Observed, Predicted, Residual;
   for (const auto& Taxa : Trees.Taxa) {
     Observed.push_back(Taxa->Dependant);
@@ -22,28 +22,35 @@ REGRESSIONFIT FindRSquared(const OPTIONS& Opt, TREES& Trees, RATES& Rates) {
     for (double& Value : *Values) Value -= Mean;
   }
 
-  const MATRIX& InvV = V.InvV.Inv;
-  const double SST = BilinearForm(Observed, InvV, Observed);
-  const double Shared = BilinearForm(Predicted, InvV, Observed);
+  const double SST = VInvForm(V, Observed, Observed);
+  const double Shared = VInvForm(V, Predicted, Observed);
   // A prediction without slopes explains nothing; the formula would divide rounding errors.
   // Those of a perfect one must not take SSE below 0.
   const double RSquared =
-      Flat ? 0 : std::min(Shared * Shared / (BilinearForm(Predicted, InvV, Predicted) * SST), 1.0);
+      Flat ? 0 : std::min(Shared * Shared / (VInvForm(V, Predicted, Predicted) * SST), 1.0);
   return {.RSquared = RSquared,
           .SSE = (1 - RSquared) * SST,
           .SST = SST,
-          .ErrorRatio = (SST - BilinearForm(Residual, InvV, Residual)) / SST};
+          .ErrorRatio = (SST - VInvForm(V, Residual, Residual)) / SST};
 }
 
 std::vector<double> FindRegVar(const OPTIONS& Opt, TREES& Trees, RATES& Rates) {
   TEMPCONVARS& Temp = Trees.TempConVars;
-  SetDesign(Opt, Trees, FindInvV(Opt, Trees, Rates));
+  SetDesign(Opt, Trees, FindTreeV(Trees, Rates));
   if (!Matrix_Invert(Temp.XVX, Temp.InvXVX))
     throw Fatal("Error inverting matrix, matrix is singular, %s::%d\n", "continuous", __LINE__);
 
   std::vector<double> Variances(Temp.XVX.NoOfRows);
   for (size_t Row = 0; Row < Variances.size(); Row++)
     Variances[Row] = Temp.InvXVX.Inv[Row][Row] * Rates.Sigma[0][0];
+  // The design is centred, and the intercept is its first coefficient less the slopes times the
+  // means, whose variance is that of the combination (1, -means).
+  if (!Opt.AlphaZero) {
+    std::vector<double> Combination(Temp.XMeans.size());
+    std::ranges::transform(Temp.XMeans, Combination.begin(), std::negate());
+    Combination.front() = 1;
+    Variances.front() = BilinearForm(Combination, Temp.InvXVX.Inv, Combination) * Rates.Sigma[0][0];
+  }
   return Variances;
 }
 

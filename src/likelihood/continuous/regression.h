@@ -16,7 +16,7 @@ struct REGRESSIONFIT {
   double ErrorRatio = 0;  // the share of SST that the residuals do not hold
 };
 
-REGRESSIONFIT FindRSquared(const OPTIONS& Opt, TREES& Trees, RATES& Rates);
+REGRESSIONFIT FindRSquared(TREES& Trees, const RATES& Rates);
 
 // The variances of the coefficients: the intercept's first, unless it is held at zero.
 std::vector<double> FindRegVar(const OPTIONS& Opt, TREES& Trees, RATES& Rates);

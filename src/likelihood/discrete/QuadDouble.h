@@ -3,9 +3,13 @@
 // tip's row of zeros and ones is never multiplied.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <span>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "likelihood/discrete/partials.h"
@@ -15,7 +19,33 @@
 
 namespace cladovex {
 
-// One site under one gamma category, with conditional likelihoods of the type REAL.
+// Even 128-bit values underflow on trees of many thousand taxa. A row whose every value is below
+// 2^-ScaleStep is multiplied by 2^ScaleStep, which is exact, and its node counts the steps. A
+// child's factor is at least its own row's largest value, 2^-ScaleStep, times the least double,
+// 2^-1074, so even two factors stay far above the range's floor of 2^-16382.
+inline constexpr int ScaleStep = 4096;
+
+// The biased binary exponent of a 128-bit IEEE value: 0 for zero, 16383 for 1.
+inline int BinaryExponent(QUAD X) {
+  constexpr int Mantissa = 112 - 64, Exponent = 0x7fff;
+  const auto Words = std::bit_cast<std::array<std::uint64_t, 2>>(X);
+  const std::uint64_t High = Words[std::endian::native == std::endian::little ? 1 : 0];
+  return static_cast<int>(High >> Mantissa) & Exponent;
+}
+
+// 2^(Steps ScaleStep), exactly, for Steps up to 3; 0 where that is below the normal range.
+inline QUAD ScalePower(int Steps) {
+  constexpr int Mantissa = 112 - 64, Bias = 16383;
+  const int Exponent = Bias + Steps * ScaleStep;
+  if (Exponent <= 0) return 0;
+  const std::uint64_t High = static_cast<std::uint64_t>(Exponent) << Mantissa;
+  return std::bit_cast<QUAD>(std::endian::native == std::endian::little
+                                 ? std::array<std::uint64_t, 2>{0, High}
+                                 : std::array<std::uint64_t, 2>{High, 0});
+}
+
+// One site under one gamma category, with conditional likelihoods of the type REAL. With Scales,
+// which has a count per NODE::ID, a row's true values are its own times 2^(-Scales ScaleStep).
 template <class REAL>
 struct SITEPASS {
   const OPTIONS& Opt;
@@ -23,21 +53,45 @@ struct SITEPASS {
   const SITE& Site;
   const MATRIX& PMatrix;
   std::span<REAL> Rows;
+  std::span<int> Scales = {};
 
   std::span<REAL> Row(const NODE& Node) const {
     return Rows.subspan(static_cast<size_t>(Node.ID) * Site.NoOfStates, Site.NoOfStates);
   }
 
+  int Scale(const NODE& Node) const { return Node.Tip() || Scales.empty() ? 0 : Scales[Node.ID]; }
+
   // Fills the row of an internal node from those of its children.
   void NodeLhQuadDouble(const NODE& Node) const {
     const std::span<REAL> Lh = Row(Node);
-    BranchLh(*Node.NodeList.front(), Lh);
+    const NODE& First = *Node.NodeList.front();
+    BranchLh(First, Lh);
+    int Steps = Scale(First);  // one factor cannot leave the range: it is checked with the next
     std::array<REAL, MaxStates> Factor;
     for (const NODE* Child : NODESPAN(Node.NodeList).subspan(1)) {
       BranchLh(*Child, Factor);
       for (int From = 0; From < Site.NoOfStates; From++) Lh[From] *= Factor[From];
+      Steps += Scale(*Child);
+      KeepInRange(Lh, Steps);
     }
+    if (Node.NodeList.size() == 1) KeepInRange(Lh, Steps);
+    if (!Scales.empty()) Scales[Node.ID] = Steps;
     if (Node.FossilState != Unset) FossilLh(Node);
+  }
+
+  // A row of zeros stays as it is: that likelihood is 0.
+  void KeepInRange(std::span<REAL> Lh, int& Steps) const {
+    if constexpr (std::is_same_v<REAL, QUAD>) {
+      if (Scales.empty()) return;
+      constexpr int Least = 16383 - ScaleStep;
+      for (;;) {
+        int Largest = 0;
+        for (const QUAD Value : Lh) Largest = std::max(Largest, BinaryExponent(Value));
+        if (Largest >= Least || Largest == 0) return;
+        for (QUAD& Value : Lh) Value *= ScalePower(1);
+        Steps++;
+      }
+    }
   }
 
   // The probability of the data below Child, for each state at the top of its branch.

@@ -78,7 +78,9 @@ void AllocLHInfo(const OPTIONS& Opt, TREES& Trees) {
   const size_t Width = Trees.NoOfStates;
   Work.QuadPartial.assign(Work.ShareSites ? Work.Team.Size() : 1,
                           std::vector<QUAD>(Trees.MaxNodes * Width));
+  Work.Scales.assign(Work.QuadPartial.size(), std::vector<int>(Trees.MaxNodes));
   Work.Reported.resize((1 + Opt.RecNodes.size()) * Trees.NoOfSites * Width);
+  Work.ReportedScales.resize((1 + Opt.RecNodes.size()) * Trees.NoOfSites);
   Work.SiteLh.resize(Trees.NoOfSites);
 }
 

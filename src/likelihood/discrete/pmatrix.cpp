@@ -23,6 +23,14 @@ double LargestRate(const MATRIX& Q) {
   return Largest;
 }
 
+// A negative or infinite rate between two states has no transition matrix.
+bool HasRatesOnly(const MATRIX& Q) {
+  for (int From = 0; From < Q.NoOfRows; From++)
+    for (int To = 0; To < Q.NoOfCols; To++)
+      if (To != From && !(Q[From][To] >= 0 && std::isfinite(Q[From][To]))) return false;
+  return true;
+}
+
 // Whether V V^-1 is the identity and V diag(Val) V^-1 the rate matrix, and not by a lucky
 // cancellation of huge terms. Equal and zero rates, as reversible jump makes them, often break this
 // without breaking the row sums of P.
@@ -46,22 +54,36 @@ bool RebuildsA(const INVINFO& InvInfo) {
 }
 
 // P = V diag(exp(Val T)) V^-1. Size is an int, or a constant for which the loops are unrolled.
-void ExpByEigenSystem(const INVINFO& InvInfo, double T, std::span<double> P, auto Size) {
+// False when an entry is negative, or so much smaller than the terms that make it up that their
+// rounding may have changed it by more than a small part of itself. That happens wherever a change
+// is unlikely: on short branches, for slow rates, and for states far apart.
+bool ExpByEigenSystem(const INVINFO& InvInfo, double T, std::span<double> P, auto Size) {
+  constexpr double MaxCancellation = 1e4;  // of the terms' magnitude to the entry
   const int N = Size;
   std::array<double, MaxStates> Decay;
   for (int K = 0; K < N; K++) Decay[K] = std::exp(InvInfo.Val[K] * T);
 
   const std::vector<double>& Vec = InvInfo.Vec.Data;
   const std::vector<double>& InvVec = InvInfo.InvVec.Inv.Data;
-  std::array<double, MaxStates> Row;
+  std::array<double, MaxStates> Row, Weight;
   for (int From = 0; From < N; From++) {
     std::fill_n(Row.begin(), N, 0.0);
+    double RowMagnitude = 0;  // at least the terms' magnitude in any entry of the row
     for (int K = 0; K < N; K++) {
-      const double Weight = Vec[From * N + K] * Decay[K];
-      for (int To = 0; To < N; To++) Row[To] += Weight * InvVec[K * N + To];
+      Weight[K] = Vec[From * N + K] * Decay[K];
+      RowMagnitude += std::abs(Weight[K]) * InvInfo.InvVecRowMax[K];
+      for (int To = 0; To < N; To++) Row[To] += Weight[K] * InvVec[K * N + To];
+    }
+    // Only an entry that the row's bound leaves in doubt has its own magnitude added up.
+    for (int To = 0; To < N; To++) {
+      if (Row[To] * MaxCancellation >= RowMagnitude) continue;
+      double Magnitude = 0;
+      for (int K = 0; K < N; K++) Magnitude += std::abs(Weight[K] * InvVec[K * N + To]);
+      if (!(Row[To] * MaxCancellation >= Magnitude)) return false;
     }
     std::copy_n(Row.begin(), N, &P[From * N]);
   }
+  return true;
 }
 
 // The branch is halved until it expects at most half an event, that piece's matrix is a Poisson
@@ -73,12 +95,18 @@ void ExpBySquaring(INVINFO& InvInfo, double T, std::span<double> P) {
   const int Squarings = std::max(0, Exponent + 1);
   const double Expected = std::ldexp(InvInfo.Mu * T, -Squarings);
 
+  // Beyond the longest route between two states, the next term adds at most Tail, of the order of
+  // Expected^J / J!, to a chance's relative size. On a short branch few are needed.
+  constexpr double Negligible = 0x1p-60;
+  const int Longest = INVINFO::LongestRoute(InvInfo.A.NoOfRows);
   FillMatrix(Result, 0);
-  double Chance = std::exp(-Expected);
-  for (int Events = 0; const MATRIX& Power : InvInfo.EventPowers) {
+  double Chance = std::exp(-Expected), Tail = 1;
+  for (int Events = 0; Events < std::ssize(InvInfo.EventPowers); Events++) {
+    const MATRIX& Power = InvInfo.EventPowers[Events];
     for (size_t Entry = 0; Entry < P.size(); Entry++)
       Result.Data[Entry] += Chance * Power.Data[Entry];
-    Chance *= Expected / ++Events;
+    if (Events >= Longest && (Tail *= Expected / (Events - Longest + 1)) < Negligible) break;
+    Chance *= Expected / (Events + 1);
   }
   for (int Done = 0; Done < Squarings; Done++) {
     MatrixMult(Result, Result, Product);
@@ -103,19 +131,27 @@ double PMatrixError(std::span<const double> P, int N) {
 }  // namespace
 
 bool PreCalc(INVINFO& InvInfo) {
+  if (!HasRatesOnly(InvInfo.A)) return false;
+  SetEventPowers(InvInfo);
+
+  // Complex eigenvalues, or an eigen system the iterations do not find, leave a transition matrix
+  // like any other: squaring computes it without eigenvectors.
   MATINVERTINFO& InvVec = InvInfo.InvVec;
   InvInfo.TempA = InvInfo.A;
-  if (EigenRealGeneral(InvInfo.TempA, InvInfo.Val, InvInfo.ValImag, InvInfo.Vec, InvVec.Pivots,
-                       InvVec.Work) != EIGEN_STATUS::Success)
-    return false;
+  InvInfo.Defective = EigenRealGeneral(InvInfo.TempA, InvInfo.Val, InvInfo.ValImag, InvInfo.Vec,
+                                       InvVec.Pivots, InvVec.Work) != EIGEN_STATUS::Success;
+  if (InvInfo.Defective) return true;
 
   InvInfo.TempA = InvInfo.Vec;
   if (!Matrix_Invert(InvInfo.TempA, InvVec)) {
     PrintMatrix(InvVec.Inv, "inv vec", StdOut());
     throw Fatal("%s::%d Inver Err\n", "pmatrix", __LINE__);
   }
-  SetEventPowers(InvInfo);
   InvInfo.Defective = !RebuildsA(InvInfo);
+  for (int K = 0; K < InvInfo.A.NoOfRows; K++) {
+    double& Largest = InvInfo.InvVecRowMax[K] = 0;
+    for (const double Entry : InvVec.Inv[K]) Largest = std::max(Largest, std::abs(Entry));
+  }
   return true;
 }
 
@@ -133,29 +169,26 @@ void SetEventPowers(INVINFO& InvInfo) {
 
 double CreatFullPMatrix(INVINFO& InvInfo, double T, std::span<double> P) {
   const int N = InvInfo.A.NoOfRows;
-  if (!InvInfo.Defective) {
-    if (N == 2)
-      ExpByEigenSystem(InvInfo, T, P, std::integral_constant<int, 2>());
-    else if (N == 4)
-      ExpByEigenSystem(InvInfo, T, P, std::integral_constant<int, 4>());
-    else
-      ExpByEigenSystem(InvInfo, T, P, N);
-    // Its terms cancel, so on a very short branch a tiny chance can come out below 0.
-    if (const double Error = PMatrixError(P, N); Error != NegativeEntry) return Error;
-  }
-  ExpBySquaring(InvInfo, T, P);
+  const bool Accurate =
+      !InvInfo.Defective &&
+      (N == 2   ? ExpByEigenSystem(InvInfo, T, P, std::integral_constant<int, 2>())
+       : N == 4 ? ExpByEigenSystem(InvInfo, T, P, std::integral_constant<int, 4>())
+                : ExpByEigenSystem(InvInfo, T, P, N));
+  if (!Accurate) ExpBySquaring(InvInfo, T, P);
   return PMatrixError(P, N);
 }
 
 bool SetStdPMatrix(INVINFO& InvInfo, double T, std::span<double> P) {
   constexpr double MaxError = 0.001;
-  return CreatFullPMatrix(InvInfo, T, P) <= MaxError;
+  // The models without a floor for short branches take a negative length as it is.
+  return T >= 0 && CreatFullPMatrix(InvInfo, T, P) <= MaxError;
 }
 
 bool SetAnalyticalPMatrix(int N, double Rate, double T, std::span<double> P) {
   const double Decay = std::exp(-T * (N * Rate));
   const double Share = 1.0 / N;
-  std::ranges::fill(P, Share - Decay * Share);
+  // (1 - Decay) / N, without the cancellation of 1 - Decay on a short branch.
+  std::ranges::fill(P, -std::expm1(-T * (N * Rate)) * Share);
   for (int State = 0; State < N; State++) P[State * N + State] = Share + Decay * ((N - 1.0) / N);
   return Decay <= 1;
 }

@@ -7,7 +7,7 @@
 
 namespace cladovex {
 
-// Decomposes InvInfo.A. False when it has no real eigen system.
+// Prepares the exponentials of InvInfo.A. False when a rate is negative or not finite.
 bool PreCalc(INVINFO& InvInfo);
 
 // The part of PreCalc that needs no eigen system.
@@ -17,7 +17,7 @@ void SetEventPowers(INVINFO& InvInfo);
 // value when an entry is negative.
 double CreatFullPMatrix(INVINFO& InvInfo, double T, std::span<double> P);
 
-// As CreatFullPMatrix; false when the result is no transition matrix.
+// As CreatFullPMatrix; false for a negative length, or when the result is no transition matrix.
 bool SetStdPMatrix(INVINFO& InvInfo, double T, std::span<double> P);
 
 // The closed form for N states and one rate for every transition (Jukes and Cantor 1969). False

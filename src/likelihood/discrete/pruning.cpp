@@ -77,14 +77,19 @@ class EVALUATION {
     return true;
   }
 
-  SITEPASS<QUAD> Pass(int Site, int Cat, std::span<QUAD> Rows) const {
+  SITEPASS<QUAD> Pass(int Site, int Cat, int Rows) const {
     const SITE& Info = Work.Sites[Site];
-    return {Opt, Trees, Info, Work.PMatrix[Info.PSet].Category[Cat], Rows};
+    return {Opt,
+            Trees,
+            Info,
+            Work.PMatrix[Info.PSet].Category[Cat],
+            Work.QuadPartial[Rows],
+            Work.Scales[Rows]};
   }
 
   void PruneAlone(int Site) {
     for (int Cat = 0; Cat < Rates.GammaCats(); Cat++)
-      Finish(Pass(Site, Cat, Work.QuadPartial[GetThreadNo()]), Tree.NodeGroups, Site, Cat);
+      Finish(Pass(Site, Cat, GetThreadNo()), Tree.NodeGroups, Site, Cat);
   }
 
   // Groups only get smaller towards the root. Once they are not worth a barrier each, one thread
@@ -92,7 +97,7 @@ class EVALUATION {
   void PruneTogether(int Site) {
     constexpr int LeastNodesPerThread = 2;
     for (int Cat = 0; Cat < Rates.GammaCats(); Cat++) {
-      const SITEPASS<QUAD> Shared = Pass(Site, Cat, Work.QuadPartial.front());
+      const SITEPASS<QUAD> Shared = Pass(Site, Cat, 0);
       GROUPS Groups = Tree.NodeGroups;
       for (; std::ssize(Groups.front()) >= LeastNodesPerThread * Work.Team.Size();
            Groups = Groups.subspan(1)) {
@@ -111,15 +116,28 @@ class EVALUATION {
     if (Cat + 1 == Rates.GammaCats()) Work.SiteLh[Site] = CombineQuadDoubleLh(Site);
   }
 
-  // Adds this category's share to the reported nodes' averages.
+  // Adds this category's share to the reported nodes' averages. Of two rows with different
+  // scales, the one with more powers of two taken out is the smaller and takes the other's scale.
   void ProcessGamma(const SITEPASS<QUAD>& Pass, int Site, int Cat) {
     const QUAD Share = 1.0 / Rates.GammaCats();
     for (int No = 0; No <= std::ssize(Opt.RecNodes); No++) {
       const NODE* Node = ReportedNode(Opt, Trees, Rates.TreeNo, No);
       if (Node == nullptr) continue;
       const std::span<QUAD> Mean = ReportedRow(Trees, No, Site);
+      int& MeanScale = Work.ReportedScales[static_cast<size_t>(No) * Trees.NoOfSites + Site];
+      const int Scale = Pass.Scale(*Node);
+      QUAD Shrink = 1;
+      if (Cat == 0 || Scale == MeanScale) {
+        MeanScale = Scale;
+      } else if (Scale > MeanScale) {
+        Shrink = ScalePower(MeanScale - Scale);
+      } else {
+        for (QUAD& Value : Mean) Value *= ScalePower(Scale - MeanScale);
+        MeanScale = Scale;
+      }
       for (size_t State = 0; State < Mean.size(); State++) {
-        const QUAD Part = Pass.Row(*Node)[State] * Share;
+        QUAD Part = Pass.Row(*Node)[State] * Share;
+        if (Scale > MeanScale) Part *= Shrink;
         Mean[State] = Cat == 0 ? Part : Mean[State] + Part;
       }
     }
@@ -130,7 +148,9 @@ class EVALUATION {
     QUAD Lh = 0;
     for (int State = 0; State < std::ssize(Root); State++)
       Lh += StateWeight(Opt, Rates, Work.Sites[Site], State) * Root[State];
-    return static_cast<double>(LogQuad(Lh));
+    const int Scale = Work.ReportedScales[Site];
+    if (Scale == 0) return static_cast<double>(LogQuad(Lh));
+    return static_cast<double>(LogQuad(Lh) - Scale * (ScaleStep * LogQuad(2)));
   }
 
   const OPTIONS& Opt;

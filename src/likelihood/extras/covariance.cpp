@@ -54,4 +54,14 @@ void VToTree(const MATRIX& V, TREE& Tree) {
   }
 }
 
+INVERSEV FindInvV(TREES& Trees, const RATES& Rates) {
+  const int N = Trees.NoOfTaxa();
+  SetStateDepths(Trees.Tree[Rates.TreeNo], Rates);
+  MATRIX V(N, N);
+  CalcPVarCoVar(Trees.Tree[Rates.TreeNo], V);
+  INVERSEV Inverse{.InvV = MATINVERTINFO(N)};
+  Inverse.Singular = !Matrix_Invert(V, Inverse.InvV);
+  return Inverse;
+}
+
 }  // namespace cladovex

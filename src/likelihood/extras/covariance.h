@@ -6,6 +6,7 @@
 
 #include "foundation/matrix.h"
 #include "likelihood/continuous/ckappa.h"
+#include "records/rates.h"
 #include "records/trees.h"
 
 namespace cladovex {
@@ -28,6 +29,10 @@ double FindCoVar(const TREES& Trees, const TREE& Tree, int I, int J);
 
 // Another name for it.
 inline constexpr auto& CaclPVarCoVarRec = CalcPVarCoVar;
+
+// V for the state's tree and transform values, and its inverse, by dense algebra in cubic time:
+// what the pass over the tree must agree with.
+INVERSEV FindInvV(TREES& Trees, const RATES& Rates);
 
 // The way back: gives the tree the lengths that V stands for. V does not show where a node with one
 // child lies, so that node gets length 0.

@@ -2,11 +2,13 @@
 #include <gsl/gsl_cdf.h>
 #include <gsl/gsl_randist.h>
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cmath>
 #include <map>
 #include <utility>
+#include <vector>
 
 #include "foundation/extras/countdists.h"
 #include "foundation/extras/gencontrol.h"
@@ -145,6 +147,28 @@ TEST(CountDeviates, FollowTheirDistributions) {
     ExpectCounts([=] { return ignuin(0, High); }, [=](int K) { return (K + 1.0) / (High + 1.0); });
   EXPECT_EQ(ignbin(7, 1), 7);
   EXPECT_EQ(ignpoi(1e300), INT_MAX);
+}
+
+// Raw values up to Range * (2147483561 div Range) are kept; over the whole range, where that
+// bound would keep only 0, every value is.
+TEST(CountDeviates, AUniformIntegerKeepsThePublishedValues) {
+  constexpr int Largest = 2147483561;
+  for (const int High : {6, 1073741780, Largest}) {
+    SCOPED_TRACE(High);
+    constexpr int Count = 300;
+    SeedGenerator(1);
+    std::vector<int> Drawn(Count);
+    std::ranges::generate(Drawn, [=] { return ignuin(0, High); });
+
+    SeedGenerator(1);
+    const std::int64_t Range = std::int64_t{High} + 1;
+    const std::int64_t Kept = High == Largest ? Largest : Range * (Largest / Range);
+    std::vector<int> Expected;
+    while (std::ssize(Expected) < Count)
+      if (const int Value = ignlgi() - 1; Value <= Kept)
+        Expected.push_back(static_cast<int>(Value % Range));
+    EXPECT_EQ(Drawn, Expected);
+  }
 }
 
 TEST(CountDeviates, EveryPermutationIsEquallyLikely) {

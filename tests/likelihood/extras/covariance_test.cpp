@@ -61,7 +61,7 @@ TEST(Moments, OfTheResidualsGiveTheRegressionsVariance) {
   PREPARED Run(MODEL_CON_REGRESSION, ANALYSIS_ML, Five, "lambda 0.5");
   Run.Lh();
   const std::vector<double> Residuals = RegCalcZAlpha(Run.Trees, Run.Rates);
-  EXPECT_NEAR(FindMLVarMatic(FindInvV(Run.Opt, Run.Trees, Run.Rates), Residuals, Residuals),
+  EXPECT_NEAR(FindMLVarMatic(FindInvV(Run.Trees, Run.Rates), Residuals, Residuals),
               Run.Rates.Sigma[0][0], 1e-14);
 }
 
