@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "likelihood/likelihood.h"
 #include "likelihood/mapping.h"
@@ -49,6 +50,16 @@ std::vector<double> SEARCHSCALE::ToSearch(std::span<const double> Free) const {
 void SEARCHSCALE::ToFree(std::span<const double> Search, std::span<double> Free) const {
   for (size_t I = 0; I < Search.size(); I++)
     Free[I] = Logs[I] ? std::exp(Logs[I]->Clamp(Search[I])) : Search[I];
+}
+
+void SEARCHSCALE::StepInside(std::span<double> Free) const {
+  constexpr double Near = 2;  // on the logarithms, a factor of e squared
+  const auto Height = [&](size_t I) { return Logs[I] ? std::log(Free[I]) - Logs[I]->Max : -Near; };
+  bool AtBound = false;
+  for (size_t I = 0; I < Free.size(); I++) AtBound = AtBound || Height(I) >= 0;
+  if (!AtBound) return;
+  for (size_t I = 0; I < Free.size(); I++)
+    if (Height(I) > -Near) Free[I] /= std::numbers::e;
 }
 
 std::vector<std::vector<double>> TransformStarts(const OPTIONS& Opt, const RATES& Rates) {

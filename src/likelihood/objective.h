@@ -40,6 +40,11 @@ class SEARCHSCALE {
   std::vector<double> ToSearch(std::span<const double> Free) const;
   void ToFree(std::span<const double> Search, std::span<double> Free) const;
 
+  // When a value searched on its logarithm is at its upper bound, divides it by e, and with it
+  // those near it. Fast rates often matter only by their ratios, so a ridge runs along their common
+  // scale up to the bound; moved together they stay on it, where moved alone they would leave it.
+  void StepInside(std::span<double> Free) const;
+
  private:
   // The bounds of the logarithm of each entry, or nothing for one searched as it is.
   std::vector<std::optional<RANGE>> Logs;

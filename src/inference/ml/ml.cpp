@@ -61,13 +61,16 @@ void OptMultiD(const OPTIONS& Opt, TREES& Trees, RATES& Rates) {
     Keep(Minimise(Opt, Trees, Rates, /*Illc=*/false));
   }
 
-  // A run ends where its steps have grown short, which on a flat ridge, or where the ridge meets a
+  // A run ends where its steps have grown short, which on a flat ridge, or where a ridge meets a
   // bound, is still below the top. Runs with random steps, which shake the point off such a ridge,
-  // go on from the best point until one gains nothing that counts.
+  // go on from the best point until one gains nothing that counts. Each starts a step inside the
+  // upper bounds, from where such a ridge can be followed down.
   constexpr double NoGain = 1e-6;
   constexpr int MaxRuns = 20;
+  const SEARCHSCALE Scale(Opt, Rates);
   for (int Run = 0; Run < MaxRuns; Run++) {
     const double Before = BestLh;
+    Scale.StepInside(Rates.Rates);
     Keep(Minimise(Opt, Trees, Rates, /*Illc=*/true));
     if (BestLh - Before < NoGain) break;
   }
