@@ -13,6 +13,12 @@ namespace {
 
 RANGE LogOf(RANGE Range) { return {std::log(Range.Min), std::log(Range.Max)}; }
 
+// Where kappa is in a discrete search, if it is estimated there.
+std::optional<size_t> KappaPosition(const OPTIONS& Opt, const RATES& Rates) {
+  if (Opt.UseContinuousData() || Rates.Analysis != ANALYSIS_ML || !Opt.EstKappa) return {};
+  return Rates.Rates.size() - 1 - (Opt.EstGamma ? 1 : 0);
+}
+
 }  // namespace
 
 double LhPraxis::operator()(std::span<double> Point) {
@@ -35,8 +41,7 @@ SEARCHSCALE::SEARCHSCALE(const OPTIONS& Opt, const RATES& Rates) {
     return;
   }
   Logs.assign(Rates.NoOfRates(), LogOf(RateRange));
-  if (Rates.Analysis == ANALYSIS_ML && Opt.EstKappa)
-    Logs[Rates.NoOfRates() - 1 - (Opt.EstGamma ? 1 : 0)] = std::nullopt;
+  if (const auto Kappa = KappaPosition(Opt, Rates)) Logs[*Kappa] = std::nullopt;
 }
 
 std::vector<double> SEARCHSCALE::ToSearch(std::span<const double> Free) const {
@@ -62,24 +67,27 @@ void SEARCHSCALE::StepInside(std::span<double> Free) const {
     if (Height(I) > -Near) Free[I] /= std::numbers::e;
 }
 
-std::vector<std::vector<double>> TransformStarts(const OPTIONS& Opt, const RATES& Rates) {
-  std::vector<double> Neutral = Rates.Rates;
+std::vector<double> AtNeutral(const OPTIONS& Opt, const RATES& Rates) {
+  std::vector<double> Free = Rates.Rates;
   if (Opt.UseContinuousData()) {
-    auto Next = Neutral.begin();
+    auto Next = Free.begin();
     for (const TRANSFORM& Transform : TRANSFORMS)
       if (Opt.*Transform.Est) *Next++ = Transform.Neutral;
-    return {Neutral};
+    return Free;
   }
-  if (Rates.Analysis != ANALYSIS_ML) return {Neutral};
-  auto Last = Neutral.end();
-  if (Opt.EstGamma) *--Last = RateRange.Max;
-  if (!Opt.EstKappa) return {Neutral};
-  *--Last = KAPPA.Neutral;
-  std::vector<std::vector<double>> Starts = {Neutral, Neutral, Neutral};
-  const auto Kappa = Last - Neutral.begin();
-  Starts[1][Kappa] = RateRange.Min;
-  Starts[2][Kappa] = MaxSearchKappa;
-  return Starts;
+  if (Rates.Analysis != ANALYSIS_ML) return Free;
+  if (Opt.EstGamma) Free.back() = RateRange.Max;
+  if (const auto Kappa = KappaPosition(Opt, Rates)) Free[*Kappa] = KAPPA.Neutral;
+  return Free;
+}
+
+std::vector<std::vector<double>> AtKappaEnds(const OPTIONS& Opt, const RATES& Rates) {
+  const auto Kappa = KappaPosition(Opt, Rates);
+  if (!Kappa) return {};
+  std::vector<std::vector<double>> Ends = {Rates.Rates, Rates.Rates};
+  Ends[0][*Kappa] = RateRange.Min;
+  Ends[1][*Kappa] = MaxSearchKappa;
+  return Ends;
 }
 
 }  // namespace cladovex

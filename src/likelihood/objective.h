@@ -50,11 +50,14 @@ class SEARCHSCALE {
   std::vector<std::optional<RANGE>> Logs;
 };
 
-// Starts that differ from the state's free vector in its estimated transforms alone: all at the
-// values that leave the model as it would be without them, a gamma shape at its upper bound, where
-// the categories all but coincide, and kappa, delta and lambda at 1; then a discrete kappa at each
-// end of its range. Random starts seldom come near these, and a shape drawn below 1 is often caught
-// by a lower peak of small shapes, kappa by a peak near 0 or one at large kappa with fast rates.
-std::vector<std::vector<double>> TransformStarts(const OPTIONS& Opt, const RATES& Rates);
+// The state's free vector with each estimated transform at the value that leaves the model as it
+// would be without it: a gamma shape at its upper bound, where the categories all but coincide, and
+// kappa, delta and lambda at 1. Random starts seldom come near it, and a shape drawn below 1 is
+// often caught by a lower peak of small shapes.
+std::vector<double> AtNeutral(const OPTIONS& Opt, const RATES& Rates);
+
+// The state's free vector with a discrete kappa at each end of its range, or none. Kappa may have a
+// peak near 0 and one at large kappa with fast rates, which random starts seldom both reach.
+std::vector<std::vector<double>> AtKappaEnds(const OPTIONS& Opt, const RATES& Rates);
 
 }  // namespace cladovex

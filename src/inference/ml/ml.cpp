@@ -52,11 +52,19 @@ void OptMultiD(const OPTIONS& Opt, TREES& Trees, RATES& Rates) {
     }
     Rates.Rates = Best;
   };
-  for (int Try = 0; Try < Opt.MLTries; Try++) Keep(PraxisGo(Opt, Trees, Rates));
+  // Each try goes on from where it ended with the transforms at their neutral values.
+  for (int Try = 0; Try < Opt.MLTries; Try++) {
+    const double Lh = PraxisGo(Opt, Trees, Rates);
+    const std::vector<double> End = Rates.Rates, Neutral = AtNeutral(Opt, Rates);
+    Keep(Lh);
+    if (Neutral == End) continue;
+    Rates.Rates = Neutral;
+    Keep(Minimise(Opt, Trees, Rates, /*Illc=*/false));
+  }
   // With no tries the start is the fit.
   if (Opt.MLTries == 0) return;
 
-  for (const std::vector<double>& Start : TransformStarts(Opt, Rates)) {
+  for (const std::vector<double>& Start : AtKappaEnds(Opt, Rates)) {
     Rates.Rates = Start;
     Keep(Minimise(Opt, Trees, Rates, /*Illc=*/false));
   }
