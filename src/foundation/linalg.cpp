@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numeric>
 #include <utility>
+#include <vector>
 
 namespace cladovex {
 namespace {
@@ -77,6 +79,45 @@ void InvertFactors(const MATRIX& LU, MATRIX& X) {
   });
 }
 
+// Of the rows from First on, scaled so that squares of large elements cannot overflow.
+double ColumnNorm(const MATRIX& A, int Col, int First) {
+  double Scale = 0;
+  for (int Row = First; Row < A.NoOfRows; Row++) Scale = std::max(Scale, std::fabs(A[Row][Col]));
+  if (Scale == 0) return 0;
+  double Sum = 0;
+  for (int Row = First; Row < A.NoOfRows; Row++) Sum += std::pow(A[Row][Col] / Scale, 2);
+  return Scale * std::sqrt(Sum);
+}
+
+// The row from Col on with the largest element in Col; the first of equals.
+int LargestRow(const MATRIX& A, int Col) {
+  int Pivot = Col;
+  for (int Row = Col + 1; Row < A.NoOfRows; Row++)
+    if (std::fabs(A[Row][Col]) > std::fabs(A[Pivot][Col])) Pivot = Row;
+  return Pivot;
+}
+
+// The reflection that takes A's column Col, from row Col on, of norm Norm, onto its first element,
+// applied to the later columns and to Y. R's diagonal element takes the column's place.
+void Reflect(MATRIX& A, std::span<double> Y, int Col, double Norm) {
+  const int Rows = A.NoOfRows;
+  const double Diagonal = A[Col][Col];
+  const double Image = Diagonal > 0 ? -Norm : Norm;
+  A[Col][Col] -= Image;
+  // v'v = 2 Norm (Norm + |Diagonal|) for the reflection I - 2 v v' / v'v
+  const double Weight = 1 / (Norm * (Norm + std::fabs(Diagonal)));
+  const auto Apply = [&](auto&& Element) {
+    double Dot = 0;
+    for (int Row = Col; Row < Rows; Row++) Dot += A[Row][Col] * Element(Row);
+    const double Factor = Dot * Weight;
+    for (int Row = Col; Row < Rows; Row++) Element(Row) -= Factor * A[Row][Col];
+  };
+  for (int Other = Col + 1; Other < A.NoOfCols; Other++)
+    Apply([&](int Row) -> double& { return A[Row][Other]; });
+  Apply([&](int Row) -> double& { return Y[Row]; });
+  A[Col][Col] = Image;
+}
+
 }  // namespace
 
 bool LUDecompose(MATRIX& A, std::span<double> Work, std::span<int> Pivots) {
@@ -116,6 +157,96 @@ bool InvertMatrixAndDet(MATRIX& A, std::span<double> Work, std::span<int> Pivots
   LogDet = 0;
   for (int Row = 0; Row < A.NoOfRows; Row++) LogDet += std::log(std::fabs(A[Row][Row]));
   return true;
+}
+
+bool CholeskyDecompose(MATRIX& A, std::span<double> Work) {
+  const int N = A.NoOfRows;
+  for (int Row = 0; Row < N; Row++) Work[Row] = A[Row][Row];
+  for (int Col = 0; Col < N; Col++) {
+    const std::span<double> Pivot = A[Col];
+    double Rest = Pivot[Col];
+    for (int K = 0; K < Col; K++) Rest -= Pivot[K] * Pivot[K];
+    // Rest is what the earlier rows leave of the diagonal element; so written, a NaN fails too.
+    if (!(Rest > RoundingShare(N) * Work[Col])) return false;
+    Pivot[Col] = std::sqrt(Rest);
+    for (int Row = Col + 1; Row < N; Row++) {
+      const std::span<double> Values = A[Row];
+      double Sum = Values[Col];
+      for (int K = 0; K < Col; K++) Sum -= Values[K] * Pivot[K];
+      Values[Col] = Sum / Pivot[Col];
+    }
+  }
+  return true;
+}
+
+bool InvertPositiveDefinite(MATRIX& M, MATINVERTINFO& Info) {
+  const int N = M.NoOfRows;
+  if (!CholeskyDecompose(M, Info.Work)) return false;
+  Info.LogDet = 0;
+  for (int Row = 0; Row < N; Row++) Info.LogDet += 2 * std::log(M[Row][Row]);
+
+  // Column Col of the inverse solves L L' X = e_Col, forwards and then backwards.
+  std::span<double> X = Info.Work;
+  for (int Col = 0; Col < N; Col++) {
+    for (int Row = 0; Row < N; Row++) {
+      double Sum = Row == Col ? 1 : 0;
+      for (int K = 0; K < Row; K++) Sum -= M[Row][K] * X[K];
+      X[Row] = Sum / M[Row][Row];
+    }
+    for (int Row = N - 1; Row >= 0; Row--) {
+      double Sum = X[Row];
+      for (int K = Row + 1; K < N; K++) Sum -= M[K][Row] * X[K];
+      X[Row] = Sum / M[Row][Row];
+    }
+    for (int Row = 0; Row < N; Row++) Info.Inv[Row][Col] = X[Row];
+  }
+  return true;
+}
+
+LSFIT LeastSquares(MATRIX& A, std::span<double> Y, std::span<double> X, double& RSS) {
+  const int Rows = A.NoOfRows, Cols = A.NoOfCols;
+  if (Rows < Cols) return LSFIT::Singular;
+  // A's rows as they were, in A's current order. Rounding leaves in each row some RoundingShare of
+  // that row's own values, so what is left of a column is compared with the column as it was in
+  // the rows not yet reflected: a heavy row, once used, leaves no error of its own size behind.
+  MATRIX Original = A;
+  std::vector<double> OriginalY(Y.begin(), Y.end());
+  std::vector<int> Order(Cols);
+  std::iota(Order.begin(), Order.end(), 0);
+
+  for (int Col = 0; Col < Cols; Col++) {
+    int Best = Col;
+    double Norm = -1;
+    for (int Other = Col; Other < Cols; Other++)
+      if (const double Left = ColumnNorm(A, Other, Col); Left > Norm) {
+        Norm = Left;
+        Best = Other;
+      }
+    for (MATRIX* M : {&A, &Original}) SwapColumns(*M, Col, Best);
+    std::swap(Order[Col], Order[Best]);
+    if (!(Norm > RoundingShare(Cols) * ColumnNorm(Original, Col, Col))) return LSFIT::Singular;
+
+    const int Largest = LargestRow(A, Col);
+    for (MATRIX* M : {&A, &Original}) SwapRows(*M, Col, Largest);
+    for (const std::span<double> Values : {Y, std::span<double>(OriginalY)})
+      std::swap(Values[Col], Values[Largest]);
+    Reflect(A, Y, Col, Norm);
+  }
+
+  RSS = 0;
+  double Before = 0;
+  for (int Row = Cols; Row < Rows; Row++) {
+    RSS += Y[Row] * Y[Row];
+    Before += OriginalY[Row] * OriginalY[Row];
+  }
+  for (int Col = Cols - 1; Col >= 0; Col--) {
+    double Sum = Y[Col];
+    for (int Later = Col + 1; Later < Cols; Later++) Sum -= A[Col][Later] * Y[Later];
+    Y[Col] = Sum / A[Col][Col];
+  }
+  for (int Col = 0; Col < Cols; Col++) X[Order[Col]] = Y[Col];
+  const double Share = RoundingShare(Cols + 1);
+  return RSS > Share * Share * Before ? LSFIT::Fitted : LSFIT::Exact;
 }
 
 void SwapRows(MATRIX& M, int First, int Second) {

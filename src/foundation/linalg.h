@@ -2,6 +2,7 @@
 // factorisations share. Work and Pivots have an entry per row; nothing here allocates.
 #pragma once
 
+#include <cfloat>
 #include <span>
 
 #include "foundation/matrix.h"
@@ -20,6 +21,34 @@ namespace cladovex {
 // As InvertMatrix. LogDet is ln |det A|, or -1 after a failure.
 [[nodiscard]] bool InvertMatrixAndDet(MATRIX& A, std::span<double> Work, std::span<int> Pivots,
                                       MATRIX& Inv, double& LogDet);
+
+// What the earlier rows or columns leave of one is taken as nothing when it is within this many
+// rounding errors of what it started from: a routine of order N makes some N of them in each
+// element. A test relative to each row's own scale, so that units and weights do not matter.
+constexpr double RoundingErrors = 1000;
+inline double RoundingShare(int N) { return RoundingErrors * N * DBL_EPSILON; }
+
+// Cholesky's factorisation of the symmetric A, whose lower triangle becomes L with A = L L'. False
+// when A is not positive definite, or when a pivot, the square of what the earlier rows leave of
+// a row, is at most RoundingShare of the row's diagonal element. Work holds that diagonal.
+[[nodiscard]] bool CholeskyDecompose(MATRIX& A, std::span<double> Work);
+
+// Inverts the symmetric positive definite M into Info, with the log-determinant, and leaves its
+// Cholesky factor in M's lower triangle. False, with Info.Inv untouched, as CholeskyDecompose.
+[[nodiscard]] bool InvertPositiveDefinite(MATRIX& M, MATINVERTINFO& Info);
+
+enum class LSFIT {
+  Fitted,
+  Exact,     // Y is a combination of A's columns but for rounding, and RSS is that rounding
+  Singular,  // A's columns are, and X is not set
+};
+
+// The X that minimises |Y - A X|, by Householder reflections, which keep the condition of A where
+// the normal equations square it. Rows are taken largest first and columns by their norm, so that
+// heavily weighted rows are fitted as exactly as the others. A and Y are destroyed; RSS is the
+// residual sum of squares. A column, or Y, counts as a combination of the columns before it when
+// the norm of what they leave of it is at most RoundingShare of its own norm in the rows left.
+[[nodiscard]] LSFIT LeastSquares(MATRIX& A, std::span<double> Y, std::span<double> X, double& RSS);
 
 void SwapRows(MATRIX& M, int First, int Second);
 void SwapColumns(MATRIX& M, int First, int Second);

@@ -28,9 +28,13 @@ struct CONTRAST {
   double SumLogVar = 0;
   MATRIX SumOfProducts;  // of Cont[i] Cont[j] / Var; only the diagonal where sites are independent
 
-  // Inverts the correlation model's Sigma, or the regression's X'X.
+  // Inverts the correlation model's Sigma.
   MATRIX Square;
   MATINVERTINFO Inverse;
+
+  // The regression's standardised contrasts: a row per contrast, a column per predictor.
+  MATRIX Design;
+  std::vector<double> Response;
 };
 
 }  // namespace cladovex

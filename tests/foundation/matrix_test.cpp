@@ -83,5 +83,109 @@ TEST(Inversion, FailsOnlyForARowOfZeros) {
   EXPECT_NEAR(std::exp(Info.LogDet), 1e-20, 1e-33);
 }
 
+// A Gram matrix of Rows x Cols random values, whose columns are then scaled by Scales.
+MATRIX GramOf(MATRIX X, const std::vector<double>& Scales) {
+  for (int Row = 0; Row < X.NoOfRows; Row++)
+    for (int Col = 0; Col < X.NoOfCols; Col++) X[Row][Col] *= Scales[Col];
+  return ProductOf(TransposeOf(X), X);
+}
+
+TEST(PositiveDefinite, InvertsAsLUDoes) {
+  for (const int N : {1, 2, 5, 12}) {
+    MATRIX A = GramOf(RandomMatrix(N + 3, N, N), std::vector<double>(N, 1)), Copy = A;
+    MATINVERTINFO Ours(N), Theirs(N);
+    ASSERT_TRUE(InvertPositiveDefinite(A, Ours));
+    ASSERT_TRUE(Matrix_Invert(Copy, Theirs));
+    EXPECT_LT(LargestDifference(Ours.Inv.Data, Theirs.Inv.Data), 1e-9) << N;
+    EXPECT_NEAR(Ours.LogDet, Theirs.LogDet, 1e-10) << N;
+  }
+}
+
+// A third column that is a combination of the first two, exactly or nearly, in any units.
+TEST(PositiveDefinite, RefusesACombinationOfColumnsWhateverTheirUnits) {
+  for (const double Noise : {0.0, 1e-4})
+    for (const std::vector<double>& Scales :
+         std::vector<std::vector<double>>{{1, 1, 1}, {1e-9, 1, 1e9}, {1e12, 1e-6, 1}}) {
+      MATRIX X = RandomMatrix(8, 3, 4);
+      for (int Row = 0; Row < 8; Row++)
+        X[Row][2] = 0.5 * X[Row][0] - 2 * X[Row][1] + Noise * (Row % 3 - 1);
+      MATRIX A = GramOf(X, Scales);
+      MATINVERTINFO Info(3);
+      EXPECT_EQ(InvertPositiveDefinite(A, Info), Noise > 0) << Noise << " " << Scales[0];
+    }
+  MATINVERTINFO Info(2);
+  MATRIX Negative = MatrixOf({{1, 0}, {0, -1e-3}}), Zero = MatrixOf({{0, 0}, {0, 1}});
+  EXPECT_FALSE(InvertPositiveDefinite(Negative, Info));
+  EXPECT_FALSE(InvertPositiveDefinite(Zero, Info));
+}
+
+struct FIT {
+  LSFIT Outcome = LSFIT::Singular;
+  std::vector<double> X;
+  double RSS = 0;
+};
+
+FIT LeastSquaresOf(MATRIX A, std::vector<double> Y) {
+  FIT Fit{.X = std::vector<double>(A.NoOfCols)};
+  Fit.Outcome = LeastSquares(A, Y, Fit.X, Fit.RSS);
+  return Fit;
+}
+
+TEST(LeastSquares, AgreesWithGsl) {
+  MATRIX A = RandomMatrix(9, 4, 3), Factors = A;
+  std::vector<double> Y = RandomMatrix(1, 9, 5).Data, Tau(4), X(4), Residual(9);
+  const FIT Fit = LeastSquaresOf(A, Y);
+  ASSERT_EQ(Fit.Outcome, LSFIT::Fitted);
+
+  gsl_matrix QR = GslView(Factors);
+  const auto View = [](std::vector<double>& V) {
+    return gsl_vector_view_array(V.data(), V.size());
+  };
+  gsl_vector_view T = View(Tau), B = View(Y), Solution = View(X), R = View(Residual);
+  gsl_linalg_QR_decomp(&QR, &T.vector);
+  gsl_linalg_QR_lssolve(&QR, &T.vector, &B.vector, &Solution.vector, &R.vector);
+  EXPECT_LT(LargestDifference(Fit.X, X), 1e-12);
+  double RSS = 0;
+  for (const double Each : Residual) RSS += Each * Each;
+  EXPECT_NEAR(Fit.RSS, RSS, 1e-12);
+}
+
+// The residuals (0, 1, -1, -1) are orthogonal to both columns, so X = (1, 2) and the RSS is 3
+// exactly. The normal equations lose the light rows below the square of the heavy one.
+TEST(LeastSquares, FitsAHeavyRowWithoutLosingTheOthers) {
+  for (const double Weight : {1.0, 1e8, 1e20, 1e100}) {
+    const FIT Fit = LeastSquaresOf(MatrixOf({{1, 0}, {Weight, Weight}, {0, 1}, {1, -1}}),
+                                   {2, 3 * Weight, 1, -2});
+    ASSERT_EQ(Fit.Outcome, LSFIT::Fitted) << Weight;
+    EXPECT_NEAR(Fit.X[0], 1, 1e-12) << Weight;
+    EXPECT_NEAR(Fit.X[1], 2, 1e-12) << Weight;
+    EXPECT_NEAR(Fit.RSS, 3, 1e-12) << Weight;
+  }
+}
+
+TEST(LeastSquares, TellsAColumnOrAResponseThatTheOthersMake) {
+  const auto OutcomeOf = [](const MATRIX& A, std::vector<double> Y) {
+    return LeastSquaresOf(A, std::move(Y)).Outcome;
+  };
+  MATRIX X = RandomMatrix(7, 3, 8);
+  for (int Row = 0; Row < 7; Row++) X[Row][1] = 3e-7 * (X[Row][0] - X[Row][2]);
+  EXPECT_EQ(OutcomeOf(X, std::vector<double>(7, 1)), LSFIT::Singular);
+  X[3][1] += 1e-10;
+  EXPECT_EQ(OutcomeOf(X, std::vector<double>(7, 1)), LSFIT::Fitted);
+  EXPECT_EQ(OutcomeOf(MatrixOf({{1, 0}, {2, 0}, {3, 0}}), {1, 2, 3}), LSFIT::Singular);
+  EXPECT_EQ(OutcomeOf(MatrixOf({{1, 2}}), {1}), LSFIT::Singular);
+
+  // Y = 0.1 A[0] - 7 A[2], in every row, the heavy one too.
+  for (const double Weight : {1.0, 1e20}) {
+    MATRIX A = RandomMatrix(6, 3, 9);
+    A[2][0] = A[2][1] = Weight;
+    std::vector<double> Y(6);
+    for (int Row = 0; Row < 6; Row++) Y[Row] = 0.1 * A[Row][0] - 7 * A[Row][2];
+    EXPECT_EQ(OutcomeOf(A, Y), LSFIT::Exact) << Weight;
+    Y[4] += 1e-9;
+    EXPECT_EQ(OutcomeOf(A, Y), LSFIT::Fitted) << Weight;
+  }
+}
+
 }  // namespace
 }  // namespace cladovex

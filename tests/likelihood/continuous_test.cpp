@@ -3,7 +3,10 @@
 #include <gsl/gsl_linalg.h>
 #include <gsl/gsl_randist.h>
 
+#include <array>
 #include <cmath>
+#include <cstdio>
+#include <functional>
 #include <numbers>
 
 #include "foundation/genlib.h"
@@ -344,6 +347,18 @@ TEST(Contrasts, AChainTakesTheMeanSquareOnceMoreAndScoresTheRootValue) {
   EXPECT_EQ(Run.Lh(), Impossible);
 }
 
+// Lengths four times as long give a Sigma four times smaller, and root values that are as likely.
+TEST(Contrasts, TheCorrelationWeighsRootValuesByTheStatesOwnSigma) {
+  const std::string Data = "A 1 4\nB 2.5 3\nC -1 0.5\nD 0.2 2\n";
+  PREPARED Run(MODEL_CONTRAST_CORREL, ANALYSIS_MCMC, {{"((1:1,2:2):0.5,(3:0.25,4:1):1.5)"}, Data});
+  PREPARED Long(MODEL_CONTRAST_CORREL, ANALYSIS_MCMC, {{"((1:4,2:8):2,(3:1,4:4):6)"}, Data});
+  Run.Rates.Rates = Long.Rates.Rates = {3, -2};
+  const double Lh = Run.Lh();
+  ScaleMatrix(Run.Rates.ContrastRates.Sigma, 100);
+  EXPECT_EQ(Run.Lh(), Lh);
+  EXPECT_NEAR(Long.Lh(), Lh, 1e-12);
+}
+
 TEST(Contrasts, ACladeIsFittedAsIfItWereTheWholeTree) {
   PREPARED Run(MODEL_CONTRAST_CORREL, ANALYSIS_ML,
                {{"(4:1,(1:1,2:2,3:0.5):1)"}, "A 1\nB 4\nC 0\nD 9\n"}, "addnode N A B C");
@@ -388,13 +403,91 @@ TEST(LeastSquares, FitsNoTrendToTheRoundingOfEqualDepths) {
   EXPECT_EQ(PREPARED(MODEL_CON_DIRECTIONAL, ANALYSIS_ML, Level).Lh(), Impossible);
 }
 
+// Each data line of Sample with a value added at its end, and at its start with Before.
+SAMPLE WithColumn(const SAMPLE& Sample, const std::function<double(std::vector<double>)>& Column,
+                  bool Before = false) {
+  SAMPLE Result = {Sample.TreeStrings, ""};
+  for (const std::string& Line : MakeArgvChar(Sample.Data, '\n')) {
+    const WORDS Words = MakeArgvChar(Line, ' ');
+    std::vector<double> Values;
+    for (const std::string& Word : WORDS(Words.begin() + 1, Words.end()))
+      Values.push_back(std::stod(Word));
+    std::array<char, 64> Added{};
+    std::snprintf(Added.data(), Added.size(), " %.20f", Column(Values));
+    Result.Data += Before ? Words[0] + Added.data() + Line.substr(Words[0].size()) + "\n"
+                          : Line + Added.data() + "\n";
+  }
+  return Result;
+}
+
 TEST(LeastSquares, AConstantTraitIsImpossibleAsItIsForContrasts) {
   const SAMPLE One = RandomSample(20, 1, "");
-  SAMPLE Sample = {One.TreeStrings, ""};
-  for (const std::string& Line : MakeArgvChar(One.Data, '\n')) Sample.Data += Line + " 0.3\n";
-  for (const MODEL Model :
-       {MODEL_CON_RANDWALK, MODEL_CONTRAST, MODEL_CONTRAST_CORREL, MODEL_CONTRAST_REG})
+  const SAMPLE Sample = WithColumn(One, [](auto) { return 0.3; });
+  for (const MODEL Model : {MODEL_CON_RANDWALK, MODEL_CON_DIRECTIONAL, MODEL_CONTRAST,
+                            MODEL_CONTRAST_CORREL, MODEL_CONTRAST_REG})
     EXPECT_EQ(PREPARED(Model, ANALYSIS_ML, Sample).Lh(), Impossible);
+  const SAMPLE Dependent = WithColumn(
+      One, [](auto) { return 0.3; }, true);
+  for (const MODEL Model : {MODEL_CON_REGRESSION, MODEL_CONTRAST_REG})
+    EXPECT_EQ(PREPARED(Model, ANALYSIS_ML, Dependent).Lh(), Impossible);
+}
+
+// Their Sigma is singular, and the likelihood unbounded, in whatever units each trait is given.
+TEST(LeastSquares, TraitsThatOthersMakeHaveNoLikelihood) {
+  const SAMPLE Two = RandomSample(15, 2, "");
+  const auto Make = [&](double Scale, double Noise) {
+    int Taxon = 0;
+    return WithColumn(Two, [&](std::vector<double> Values) {
+      return Scale * (Values[0] - 2 * Values[1]) + Noise * (Taxon++ % 3 - 1);
+    });
+  };
+  for (const MODEL Model : {MODEL_CON_RANDWALK, MODEL_CONTRAST_CORREL}) {
+    for (const double Scale : {1.0, 1e-7, 1e7})
+      EXPECT_EQ(PREPARED(Model, ANALYSIS_ML, Make(Scale, 0)).Lh(), Impossible) << Scale;
+    EXPECT_EQ(PREPARED(Model, ANALYSIS_ML, WithColumn(Two, [](auto V) { return V[0]; })).Lh(),
+              Impossible);
+    EXPECT_NE(LhOf(Model, Make(1, 1e-3)), Impossible);
+    EXPECT_EQ(PREPARED(Model, ANALYSIS_ML, RandomSample(6, 7, "")).Lh(), Impossible);
+  }
+}
+
+// A dependent value that the predictors give exactly has no residual variance.
+TEST(Regression, APerfectFitHasNoLikelihood) {
+  const SAMPLE Two = RandomSample(15, 2, "");
+  for (const double Noise : {0.0, 1e-3}) {
+    int Taxon = 0;
+    const SAMPLE Sample = WithColumn(
+        Two, [&](auto V) { return 1 + 2 * V[0] - 0.5 * V[1] + Noise * (Taxon++ % 3 - 1); }, true);
+    for (const MODEL Model : {MODEL_CON_REGRESSION, MODEL_CONTRAST_REG})
+      EXPECT_EQ(PREPARED(Model, ANALYSIS_ML, Sample).Lh() == Impossible, Noise == 0) << Noise;
+  }
+}
+
+// A dummy variable with its complement, beside the intercept, or with its copy: no fit can tell
+// their slopes apart.
+TEST(Regression, PredictorsThatOthersMakeEndTheRun) {
+  int Taxon = 0;
+  const SAMPLE Dummy =
+      WithColumn(RandomSample(12, 2, ""), [&](auto) { return Taxon++ % 3 == 0 ? 1 : 0; });
+  const auto Fits = [](MODEL Model, const SAMPLE& Sample) {
+    return ErrorOf([&] { LhOf(Model, Sample); });
+  };
+  for (const SAMPLE& Sample : {WithColumn(Dummy, [](auto V) { return 1 - V[2]; }),
+                               WithColumn(Dummy, [](auto V) { return V[2]; })}) {
+    EXPECT_EQ(Fits(MODEL_CON_REGRESSION, Sample),
+              "Error inverting sigma matrix, matrix is singular\n");
+    EXPECT_THAT(Fits(MODEL_CONTRAST_REG, Sample), HasSubstr("Matrix singular: contrasts::"));
+  }
+  for (const MODEL Model : {MODEL_CON_REGRESSION, MODEL_CONTRAST_REG}) LhOf(Model, Dummy);
+}
+
+// A strong OU takes lengths to 0, and contrasts to 0 / 0, at a point that a search must be free to
+// try.
+TEST(Regression, ContrastsThatAreNotFiniteAreImpossible) {
+  const SAMPLE Sample = {{"((1:0,2:0):3,(3:3,(4:1.5,5:0.75):1.5):3)"},
+                         "A 1 2 3\nB 0 1 -1\nC 2 -1 0.5\nD 1.5 0 2\nE -1 3 1\n"};
+  for (const MODEL Model : {MODEL_CONTRAST, MODEL_CONTRAST_REG})
+    EXPECT_EQ(PREPARED(Model, ANALYSIS_ML, Sample, "ou 150").Lh(), Impossible);
 }
 
 TEST(LeastSquares, RefusesWhatItCannotFit) {

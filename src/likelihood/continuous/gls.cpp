@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "foundation/errors.h"
+#include "foundation/linalg.h"
 #include "foundation/mathlib.h"
 #include "likelihood/continuous/ckappa.h"
 #include "likelihood/continuous/continuous.h"
@@ -64,27 +66,29 @@ bool MLFindAlphaBeta(const OPTIONS& Opt, TREES& Trees, TREEV& V, RATES& Rates) {
   return true;
 }
 
-void FindMLRagVals(const OPTIONS& Opt, TREES& Trees, TREEV& V, RATES& Rates) {
+// False when the predictors give the dependent value exactly, but for rounding: its residual
+// variance is then 0 and the likelihood unbounded.
+bool FindMLRagVals(const OPTIONS& Opt, TREES& Trees, TREEV& V, RATES& Rates) {
   TEMPCONVARS& Temp = Trees.TempConVars;
   SetDesign(Opt, Trees, V);
-  if (!Matrix_Invert(Temp.XVX, Temp.InvXVX))
+  const double Mean = TreePass(V, Temp.Z[0], Temp.ZW[0]);
+  const LSFIT Fit = TestDesign(Temp);
+  if (Fit == LSFIT::Singular || !Matrix_Invert(Temp.XVX, Temp.InvXVX))
     throw Fatal("Error inverting sigma matrix, matrix is singular\n");
-  if (Opt.TestCorrel) {
-    const double Mean = TreePass(V, Temp.Z[0], Temp.ZW[0]);
-    FitDesign(Opt, Temp, Temp.ZW[0], Mean, Rates.Alpha[0], Rates.Beta);
-  } else {
+  if (!Opt.TestCorrel) {
     Rates.Alpha[0] = MLFindAlphaMean(V, Temp.Z[0]);
     std::ranges::fill(Rates.Beta, 0);
+    return true;
   }
+  FitDesign(Opt, Temp, Temp.ZW[0], Mean, Rates.Alpha[0], Rates.Beta);
+  return Fit == LSFIT::Fitted;
 }
 
 bool EstimateMeans(const OPTIONS& Opt, TREES& Trees, TREEV& V, RATES& Rates) {
   if (Opt.Model == MODEL_CON_DIRECTIONAL) return MLFindAlphaBeta(Opt, Trees, V, Rates);
-  if (Opt.Model == MODEL_CON_REGRESSION)
-    FindMLRagVals(Opt, Trees, V, Rates);
-  else
-    for (int Site = 0; Site < Trees.NoOfSites; Site++)
-      Rates.Alpha[Site] = Opt.AlphaZero ? 0 : MLFindAlphaMean(V, Trees.TempConVars.Z[Site]);
+  if (Opt.Model == MODEL_CON_REGRESSION) return FindMLRagVals(Opt, Trees, V, Rates);
+  for (int Site = 0; Site < Trees.NoOfSites; Site++)
+    Rates.Alpha[Site] = Opt.AlphaZero ? 0 : MLFindAlphaMean(V, Trees.TempConVars.Z[Site]);
   return true;
 }
 
@@ -111,14 +115,6 @@ void CalcSigma(const OPTIONS& Opt, TEMPCONVARS& Temp, TREEV& V, MATRIX& Sigma) {
           J == K || Opt.TestCorrel ? VectByVectMult(Temp.ZW[J], Temp.ZW[K]) / Temp.Z.NoOfCols : 0;
 }
 
-// With a V that is all but singular, rounding can give a rate below 0, which the logarithm of the
-// absolute determinant would hide.
-bool HasPositiveRates(const MATRIX& Sigma) {
-  for (int Trait = 0; Trait < Sigma.NoOfRows; Trait++)
-    if (!(Sigma[Trait][Trait] > 0)) return false;
-  return true;
-}
-
 }  // namespace
 
 double LHRandWalk(const OPTIONS& Opt, TREES& Trees, RATES& Rates) {
@@ -131,9 +127,11 @@ double LHRandWalk(const OPTIONS& Opt, TREES& Trees, RATES& Rates) {
   if (Rates.Analysis == ANALYSIS_ML && !EstimateMeans(Opt, Trees, V, Rates)) return Impossible;
   CalcZAlpha(Opt, Trees, V, Rates);
   CalcSigma(Opt, Temp, V, Rates.Sigma);
+  // Traits that are copies or combinations of others, or more than the taxa can tell apart, give
+  // a singular Sigma and an unbounded likelihood. Rounding can also take a rate of an all but
+  // singular V below 0.
   Temp.TempSigma = Rates.Sigma;
-  if (!HasPositiveRates(Rates.Sigma) || !Matrix_Invert(Temp.TempSigma, Temp.InvSigma))
-    return Impossible;
+  if (!InvertPositiveDefinite(Temp.TempSigma, Temp.InvSigma)) return Impossible;
 
   // The quadratic form Z' (Sigma (x) V)^-1 Z is the trace of Sigma^-1 (Z V^-1 Z'), whose second
   // factor is n Sigma wherever the first is not 0.
@@ -147,6 +145,14 @@ double MLFindAlphaMean(TREEV& V, std::span<const double> Y) { return TreePass(V,
 
 double CalcZAReg(const RATES& Rates, const TAXA& Taxa) {
   return Rates.Alpha[0] + VectByVectMult(Rates.Beta, Taxa.ConData);
+}
+
+LSFIT TestDesign(const TEMPCONVARS& Temp) {
+  MATRIX Design(Temp.XW.NoOfCols, Temp.XW.NoOfRows);
+  Transpose(Temp.XW, Design);
+  std::vector<double> Y(Temp.ZW[0].begin(), Temp.ZW[0].end()), Coefficients(Design.NoOfCols);
+  double RSS = 0;
+  return LeastSquares(Design, Y, Coefficients, RSS);
 }
 
 void SetDesign(const OPTIONS& Opt, TREES& Trees, TREEV& V) {

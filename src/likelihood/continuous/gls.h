@@ -4,6 +4,7 @@
 
 #include <span>
 
+#include "foundation/linalg.h"
 #include "records/options.h"
 #include "records/rates.h"
 #include "records/trees.h"
@@ -21,5 +22,11 @@ double CalcZAReg(const RATES& Rates, const TAXA& Taxa);
 
 // Fills TEMPCONVARS::XT, XW and XVX for the directional model or the regression.
 void SetDesign(const OPTIONS& Opt, TREES& Trees, TREEV& V);
+
+// How the design fits the first row of TEMPCONVARS::ZW, a pass, by least squares on the passes
+// themselves, whose rows are the contrasts and the root. X' V^-1 X squares their condition, and
+// OU on tips at unequal depths gives them weights that span dozens of orders of magnitude: there
+// it cannot tell a design or a fit that is exact but for rounding from one that is not.
+LSFIT TestDesign(const TEMPCONVARS& Temp);
 
 }  // namespace cladovex

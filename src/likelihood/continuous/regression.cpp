@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/errors.h"
+#include "foundation/linalg.h"
 #include "likelihood/continuous/ckappa.h"
 #include "likelihood/continuous/gls.h"
 
@@ -37,7 +38,7 @@ REGRESSIONFIT FindRSquared(TREES& Trees, const RATES& Rates) {
 std::vector<double> FindRegVar(const OPTIONS& Opt, TREES& Trees, RATES& Rates) {
   TEMPCONVARS& Temp = Trees.TempConVars;
   SetDesign(Opt, Trees, FindTreeV(Trees, Rates));
-  if (!Matrix_Invert(Temp.XVX, Temp.InvXVX))
+  if (TestDesign(Temp) == LSFIT::Singular || !Matrix_Invert(Temp.XVX, Temp.InvXVX))
     throw Fatal("Error inverting matrix, matrix is singular, %s::%d\n", "continuous", __LINE__);
 
   std::vector<double> Variances(Temp.XVX.NoOfRows);

@@ -83,6 +83,10 @@ void InitContrastAll(const OPTIONS& Opt, TREES& Trees) {
   Contrast.SumOfProducts = MATRIX(Sites, Sites);
   Contrast.Square = MATRIX(Order, Order);
   Contrast.Inverse = MATINVERTINFO(Order);
+  if (Opt.Model == MODEL_CONTRAST_REG) {
+    Contrast.Design = MATRIX(MaxContrasts, Order);
+    Contrast.Response.resize(MaxContrasts);
+  }
 }
 
 void CalcContrastP(const OPTIONS& Opt, TREES& Trees, const RATES& Rates) {

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
+#include <vector>
 
 #include "foundation/errors.h"
+#include "foundation/linalg.h"
 #include "foundation/mathlib.h"
 #include "likelihood/contrast/contrasts.h"
 
@@ -39,21 +42,22 @@ double CalcContLh(CONTRAST& Contrast, const NODE& Root, RATES& State) {
   CONTRASTRATES& Rates = State.ContrastRates;
   const int Sites = Contrast.Data.NoOfCols;
 
-  // The root values are weighed by the Sigma that the state came with.
+  Rates.Sigma = Contrast.SumOfProducts;
+  ScaleMatrix(Rates.Sigma, 1.0 / (Root.NoTaxa - 1));
+  Contrast.Square = Rates.Sigma;
+  if (!InvertPositiveDefinite(Contrast.Square, Contrast.Inverse)) {
+    std::printf("Sig invert error\n");
+    return Impossible;
+  }
+
+  // The root values are weighed by the state's own Sigma, so that the likelihood of a state does
+  // not depend on the state that the chain came from.
   double AlphaErr = 0;
   if (State.Analysis == ANALYSIS_ML)
     std::ranges::copy(Contrast.Data[Root.ID], Rates.Alpha.begin());
   else
     for (int Site = 0; Site < Sites; Site++)
       AlphaErr += CaclAlphaErr(Contrast, Root, Site, Rates.Alpha[Site]) / Rates.Sigma[Site][Site];
-
-  Rates.Sigma = Contrast.SumOfProducts;
-  ScaleMatrix(Rates.Sigma, 1.0 / (Root.NoTaxa - 1));
-  Contrast.Square = Rates.Sigma;
-  if (!Matrix_Invert(Contrast.Square, Contrast.Inverse)) {
-    std::printf("Sig invert error\n");
-    return Impossible;
-  }
 
   const double N = Root.NoTaxa;
   const double LogDetV = Contrast.SumLogVar + std::log(Contrast.ExtraBL[Root.ID]);
@@ -62,35 +66,50 @@ double CalcContLh(CONTRAST& Contrast, const NODE& Root, RATES& State) {
          (N * Sites * L2PI + Sites * LogDetV + N * Contrast.Inverse.LogDet + Quadratic + AlphaErr);
 }
 
-// Least squares through the origin, of the first site's standardised contrasts on the others'.
-void CaclRegBeta(const OPTIONS& Opt, CONTRAST& Contrast, std::span<double> Beta) {
-  const MATRIX& Sums = Contrast.SumOfProducts;
-  if (!Opt.TestCorrel) {
-    std::ranges::fill(Beta, 0);
-  } else if (Beta.size() == 1) {
-    Beta[0] = Sums[0][1] / Sums[1][1];
-  } else {
-    for (size_t Row = 0; Row < Beta.size(); Row++)
-      std::ranges::copy(Sums[Row + 1].subspan(1), Contrast.Square[Row].begin());
-    if (!Matrix_Invert(Contrast.Square, Contrast.Inverse))
-      throw Fatal("Matrix singular: %s::%d\n", "contrasts", __LINE__);
-    MatrixByVectMult(Contrast.Inverse.Inv, Sums[0].subspan(1), Beta);
+// Least squares through the origin, of the first site's standardised contrasts on the others',
+// solved on the contrasts themselves: their variances can span dozens of orders of magnitude, and
+// the normal equations would square the condition. False when a contrast is not finite, when a
+// predictor is constant (it has no contrasts, and is impossible as a constant trait is elsewhere),
+// or when the predictors give the first site exactly: its variance is then 0.
+bool CaclRegBeta(CONTRAST& Contrast, std::span<double> Beta, double& SumSq) {
+  MATRIX& Design = Contrast.Design;
+  std::vector<double>& Response = Contrast.Response;
+  std::vector<bool> Constant(Beta.size(), true);
+  for (int No = 0; No < Design.NoOfRows; No++) {
+    const double Scale = 1 / std::sqrt(Contrast.Var[No]);
+    const std::span<const double> Values = Contrast.Cont[No];
+    Response[No] = Values[0] * Scale;
+    for (size_t Slope = 0; Slope < Beta.size(); Slope++) {
+      Design[No][Slope] = Values[Slope + 1] * Scale;
+      if (Values[Slope + 1] != 0) Constant[Slope] = false;
+    }
   }
+  const auto Finite = [](double Value) { return std::isfinite(Value); };
+  if (!std::ranges::all_of(Response, Finite) || !std::ranges::all_of(Design.Data, Finite) ||
+      std::ranges::any_of(Constant, std::identity()))
+    return false;
+  const LSFIT Fit = LeastSquares(Design, Response, Beta, SumSq);
+  if (Fit == LSFIT::Singular) throw Fatal("Matrix singular: %s::%d\n", "contrasts", __LINE__);
+  return Fit == LSFIT::Fitted;
 }
 
 double CaclRegContrastLh(const OPTIONS& Opt, CONTRAST& Contrast, const NODE& Root, RATES& State) {
   CONTRASTRATES& Rates = State.ContrastRates;
-  if (State.Analysis == ANALYSIS_ML) CaclRegBeta(Opt, Contrast, Rates.RegBeta);
-
   const auto Residual = [&](std::span<const double> Values) {
     return Values[0] - VectByVectMult(Values.subspan(1), Rates.RegBeta);
   };
-  Rates.RegAlpha = Residual(Contrast.Data[Root.ID]);
+
   double SumSq = 0;
-  for (int No = 0; No < Root.NoTaxa - 1; No++) {
-    const double Gap = Residual(Contrast.Cont[No]);
-    SumSq += Gap * Gap / Contrast.Var[No];
+  const bool Fitted = State.Analysis == ANALYSIS_ML && Opt.TestCorrel;
+  if (Fitted && !CaclRegBeta(Contrast, Rates.RegBeta, SumSq)) return Impossible;
+  if (!Fitted) {
+    if (State.Analysis == ANALYSIS_ML) std::ranges::fill(Rates.RegBeta, 0);
+    for (int No = 0; No < Root.NoTaxa - 1; No++) {
+      const double Gap = Residual(Contrast.Cont[No]);
+      SumSq += Gap * Gap / Contrast.Var[No];
+    }
   }
+  Rates.RegAlpha = Residual(Contrast.Data[Root.ID]);
   Rates.RegSigma = SumSq / Root.NoTaxa;
   return CladeLh(Contrast, Root, SumSq, Contrast.SumLogVar, Rates.RegSigma);
 }

@@ -25,20 +25,23 @@ namespace cladovex {
 // 2^-1074, so even two factors stay far above the range's floor of 2^-16382.
 inline constexpr int ScaleStep = 4096;
 
-// The biased binary exponent of a 128-bit IEEE value: 0 for zero, 16383 for 1.
+// A 128-bit IEEE value's high 64-bit word holds its sign, its 15-bit exponent, biased so that 1 has
+// ExponentBias, and 48 of its 112 fraction bits.
+inline constexpr int ExponentBias = 16383, FractionBitsInHigh = 112 - 64;
+
+// 0 for zero and for values below the normal range.
 inline int BinaryExponent(QUAD X) {
-  constexpr int Mantissa = 112 - 64, Exponent = 0x7fff;
+  constexpr int ExponentMask = 0x7fff;
   const auto Words = std::bit_cast<std::array<std::uint64_t, 2>>(X);
   const std::uint64_t High = Words[std::endian::native == std::endian::little ? 1 : 0];
-  return static_cast<int>(High >> Mantissa) & Exponent;
+  return static_cast<int>(High >> FractionBitsInHigh) & ExponentMask;
 }
 
 // 2^(Steps ScaleStep), exactly, for Steps up to 3; 0 where that is below the normal range.
 inline QUAD ScalePower(int Steps) {
-  constexpr int Mantissa = 112 - 64, Bias = 16383;
-  const int Exponent = Bias + Steps * ScaleStep;
+  const int Exponent = ExponentBias + Steps * ScaleStep;
   if (Exponent <= 0) return 0;
-  const std::uint64_t High = static_cast<std::uint64_t>(Exponent) << Mantissa;
+  const std::uint64_t High = static_cast<std::uint64_t>(Exponent) << FractionBitsInHigh;
   return std::bit_cast<QUAD>(std::endian::native == std::endian::little
                                  ? std::array<std::uint64_t, 2>{0, High}
                                  : std::array<std::uint64_t, 2>{High, 0});
@@ -83,7 +86,7 @@ struct SITEPASS {
   void KeepInRange(std::span<REAL> Lh, int& Steps) const {
     if constexpr (std::is_same_v<REAL, QUAD>) {
       if (Scales.empty()) return;
-      constexpr int Least = 16383 - ScaleStep;
+      constexpr int Least = ExponentBias - ScaleStep;
       for (;;) {
         int Largest = 0;
         for (const QUAD Value : Lh) Largest = std::max(Largest, BinaryExponent(Value));
