@@ -249,6 +249,45 @@ LSFIT LeastSquares(MATRIX& A, std::span<double> Y, std::span<double> X, double& 
   return RSS > Share * Share * Before ? LSFIT::Fitted : LSFIT::Exact;
 }
 
+bool ResidualGram(MATRIX& A, int Fixed, MATRIX& Gram, double& LogDet) {
+  const int Rows = A.NoOfRows, Cols = A.NoOfCols;
+  if (Rows < Cols) return false;
+  MATRIX Original = A;
+  std::vector<int> Order(Cols);
+  std::iota(Order.begin(), Order.end(), 0);
+  std::vector<double> Unused(Rows);
+
+  for (int Col = 0; Col < Cols; Col++) {
+    // Columns are taken by their norm, but the fixed ones all before the others.
+    const int End = Col < Fixed ? Fixed : Cols;
+    int Best = Col;
+    double Norm = -1;
+    for (int Other = Col; Other < End; Other++)
+      if (const double Left = ColumnNorm(A, Other, Col); Left > Norm) {
+        Norm = Left;
+        Best = Other;
+      }
+    for (MATRIX* M : {&A, &Original}) SwapColumns(*M, Col, Best);
+    std::swap(Order[Col], Order[Best]);
+    if (!(Norm > RoundingShare(Cols) * ColumnNorm(Original, Col, Col))) return false;
+
+    const int Largest = LargestRow(A, Col);
+    for (MATRIX* M : {&A, &Original}) SwapRows(*M, Col, Largest);
+    Reflect(A, Unused, Col, Norm);
+  }
+
+  // E' E = S' S, with S the rows and columns of R from Fixed on.
+  LogDet = 0;
+  for (int Col = Fixed; Col < Cols; Col++) LogDet += 2 * std::log(std::fabs(A[Col][Col]));
+  for (int J = Fixed; J < Cols; J++)
+    for (int K = J; K < Cols; K++) {
+      double Sum = 0;
+      for (int Row = Fixed; Row <= J; Row++) Sum += A[Row][J] * A[Row][K];
+      Gram[Order[J] - Fixed][Order[K] - Fixed] = Gram[Order[K] - Fixed][Order[J] - Fixed] = Sum;
+    }
+  return true;
+}
+
 void SwapRows(MATRIX& M, int First, int Second) {
   if (First != Second) std::ranges::swap_ranges(M[First], M[Second]);
 }

@@ -66,9 +66,6 @@ struct TEMPCONVARS {
   MATINVERTINFO InvXVX;
   std::vector<double> XVY;
   std::vector<double> Coefficients;
-
-  MATRIX TempSigma;
-  MATINVERTINFO InvSigma;
 };
 
 }  // namespace cladovex

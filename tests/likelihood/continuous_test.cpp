@@ -230,6 +230,37 @@ TEST(LeastSquares, KeepsTheSlopesWhereOUMakesSomeVariancesTiny) {
               std::array{1.25662445433, -2.12246526894, -0.527377387596}, "coefficients", 1e-9);
 }
 
+TEST(LeastSquares, KeepsSigmaAndTheFitWhereOUMakesContrastsOfVastWeight) {
+  // Tip A is 4 units shallower than the deepest, so that under OU some contrasts weigh e^96 (ou 12)
+  // to e^240 (ou 30) times others. As sums of products of residuals, Sigma of the three traits kept
+  // only the heaviest, and looked singular; the regression's normal equations lost its fit. At
+  // these strengths a trend in the depths explains nothing more than the root value. The true
+  // values are of 400-digit arithmetic: dense GLS on V from the OU formula, by Cholesky's factors.
+  const SAMPLE Uneven = {
+      {"(8:2.351159,(1:0.109958,(((5:0.453281,((7:0.417204,9:1.060109):1.537829,10:0.264493):"
+       "0.404502):0.372197,2:1.275180):0.749251,((6:0.502332,3:1.503401):0.371763,4:0.767444):"
+       "1.367098):0.836053):1.940059)"},
+      "A -0.705712 0.059520 -0.701174\nB 1.383274 1.099177 1.887445\n"
+      "C -0.250347 2.187252 -0.918304\nD 2.338102 -0.321875 -1.140070\n"
+      "E -1.442789 -0.161559 -0.735902\nF -0.453794 0.313723 1.155861\n"
+      "G 1.279405 -0.561738 1.649151\nH 0.845190 -0.328593 -2.157880\n"
+      "I 0.594818 1.541905 1.356741\nJ 0.524971 -0.103687 0.709373\n"};
+  struct CASE {
+    MODEL Model;
+    const char* Commands;
+    double Lh;
+  };
+  for (const auto& [Model, Commands, Known] :
+       {CASE{MODEL_CON_RANDWALK, "ou 12", -359.54528141252546},
+        CASE{MODEL_CON_RANDWALK, "ou 30", -881.21378210406175},
+        CASE{MODEL_CON_DIRECTIONAL, "ou 12", -359.54528141252546},
+        CASE{MODEL_CON_DIRECTIONAL, "ou 30", -881.21378210406175},
+        CASE{MODEL_CON_REGRESSION, "ou 12", -36.673313199124656},
+        CASE{MODEL_CON_REGRESSION, "ou 30", -64.866312088860097}})
+    EXPECT_NEAR(LhOf(Model, Uneven, Commands), Known, 1e-9 * std::fabs(Known))
+        << MODELNAMES[static_cast<int>(Model)] << ": " << Commands;
+}
+
 TEST(LeastSquares, FitsAConstantExactlyAndSoFindsItImpossible) {
   const SAMPLE Random = RandomSample(20, 2, "");
   SAMPLE Constant = {Random.TreeStrings, ""};

@@ -46,8 +46,6 @@ void AllocTempConVars(const OPTIONS& Opt, TREES& Trees) {
   Temp.V.Values.resize(Temp.Paths.size());
   Temp.V.Diagonal.resize(N);
   Temp.Z = Temp.ZW = MATRIX(Traits, N);
-  Temp.TempSigma = MATRIX(Traits, Traits);
-  Temp.InvSigma = MATINVERTINFO(Traits);
   if (Opt.Model == MODEL_CON_RANDWALK) return;
 
   const int Slopes = Opt.Model == MODEL_CON_REGRESSION ? Trees.NoOfSites : 1;

@@ -26,29 +26,21 @@ void CalcZ(const OPTIONS& Opt, TREES& Trees) {
           Opt.Model == MODEL_CON_REGRESSION ? Taxa->Dependant : Taxa->ConData[Trait];
 }
 
-// The coefficients (X' V^-1 X)^-1 X' V^-1 Y, as an intercept and slopes, from the pass of Y and
-// its weighted mean. The design is centred, so its intercept is that mean; at the columns' origin
-// it is the mean less the slopes times the columns' means, which leaves it exact for constant Y.
-void FitDesign(const OPTIONS& Opt, TEMPCONVARS& Temp, std::span<const double> Y, double Mean,
-               double& Alpha, std::span<double> Beta) {
-  MatrixByVectMult(Temp.XW, Y, Temp.XVY);
-  MatrixByVectMult(Temp.InvXVX.Inv, Temp.XVY, Temp.Coefficients);
+// The intercept and slopes from the coefficients of the centred design, whose intercept is the
+// weighted mean of Y. At the columns' origin it is that mean less the slopes times the columns'
+// means, which leaves it exact for constant Y.
+void SetCoefficients(const OPTIONS& Opt, const TEMPCONVARS& Temp, double Mean, double& Alpha,
+                     std::span<double> Beta) {
   Alpha = Opt.AlphaZero ? 0 : Mean - VectByVectMult(Temp.XMeans, Temp.Coefficients);
   std::ranges::copy(std::span(Temp.Coefficients).last(Beta.size()), Beta.begin());
 }
 
-// Inverts the directional model's X' V^-1 X in closed form. False when the tips are equally deep,
-// but for the rounding of their lengths: a trend then cannot be told from the root value.
-bool FindTVT(TEMPCONVARS& Temp) {
+// False when the tips are equally deep, but for the rounding of their lengths: a trend then cannot
+// be told from the root value.
+bool DepthsDiffer(const TEMPCONVARS& Temp) {
   constexpr double LeastSpread = 1e-10;  // the depths' variance, as a share of their mean square
   const MATRIX& M = Temp.XVX;
-  MATRIX& TVT = Temp.InvXVX.Inv;
-  if (M.NoOfRows == 1) {
-    TVT[0][0] = 1 / M[0][0];
-    return true;
-  }
-  const double Det = M[0][0] * M[1][1] - M[1][0] * M[0][1];
-  TVT.Data = {M[1][1] / Det, -M[0][1] / Det, -M[1][0] / Det, M[0][0] / Det};
+  if (M.NoOfRows == 1) return true;
   // The depths are centred, so M[1][1] is their spread, and their mean square adds back the mean.
   const double Mean = Temp.XMeans[1];
   return M[1][1] > LeastSpread * (M[1][1] + Mean * Mean * M[0][0]);
@@ -57,11 +49,11 @@ bool FindTVT(TEMPCONVARS& Temp) {
 bool MLFindAlphaBeta(const OPTIONS& Opt, TREES& Trees, TREEV& V, RATES& Rates) {
   TEMPCONVARS& Temp = Trees.TempConVars;
   SetDesign(Opt, Trees, V);
-  if (!FindTVT(Temp)) return false;
+  if (!DepthsDiffer(Temp)) return false;
   for (int Site = 0; Site < Trees.NoOfSites; Site++) {
     const double Mean = TreePass(V, Temp.Z[Site], Temp.ZW[Site]);
-    FitDesign(Opt, Temp, Temp.ZW[Site], Mean, Rates.Alpha[Site],
-              std::span(Rates.Beta).subspan(Site, 1));
+    if (FitPasses(Temp, Site, Temp.Coefficients) == LSFIT::Singular) return false;
+    SetCoefficients(Opt, Temp, Mean, Rates.Alpha[Site], std::span(Rates.Beta).subspan(Site, 1));
   }
   return true;
 }
@@ -72,7 +64,7 @@ bool FindMLRagVals(const OPTIONS& Opt, TREES& Trees, TREEV& V, RATES& Rates) {
   TEMPCONVARS& Temp = Trees.TempConVars;
   SetDesign(Opt, Trees, V);
   const double Mean = TreePass(V, Temp.Z[0], Temp.ZW[0]);
-  const LSFIT Fit = TestDesign(Temp);
+  const LSFIT Fit = FitPasses(Temp, 0, Temp.Coefficients);
   if (Fit == LSFIT::Singular || !Matrix_Invert(Temp.XVX, Temp.InvXVX))
     throw Fatal("Error inverting sigma matrix, matrix is singular\n");
   if (!Opt.TestCorrel) {
@@ -80,7 +72,7 @@ bool FindMLRagVals(const OPTIONS& Opt, TREES& Trees, TREEV& V, RATES& Rates) {
     std::ranges::fill(Rates.Beta, 0);
     return true;
   }
-  FitDesign(Opt, Temp, Temp.ZW[0], Mean, Rates.Alpha[0], Rates.Beta);
+  SetCoefficients(Opt, Temp, Mean, Rates.Alpha[0], Rates.Beta);
   return Fit == LSFIT::Fitted;
 }
 
@@ -106,13 +98,52 @@ void CalcZAlpha(const OPTIONS& Opt, TREES& Trees, const TREEV& V, const RATES& R
   }
 }
 
-// Sigma = Z V^-1 Z' / n, from the residuals.
-void CalcSigma(const OPTIONS& Opt, TEMPCONVARS& Temp, TREEV& V, MATRIX& Sigma) {
+// Leaves in ZW the passes from which FindSigma takes Sigma, and returns how many rows of XW come
+// before them. A fitted trend or regression can fit heavily weighted contrasts all but exactly,
+// where residuals formed one taxon at a time would keep only rounding: its fit is redone on the
+// passes of the data. A root value fitted alone is the weighted mean, whose residuals' pass is 0 in
+// the root's entry: computed, it would hold the mean's rounding times the root's weight, which a
+// tip of tiny variance makes vast.
+int WhitenResiduals(const OPTIONS& Opt, TREES& Trees, TREEV& V, const RATES& Rates) {
+  TEMPCONVARS& Temp = Trees.TempConVars;
+  const bool ML = Rates.Analysis == ANALYSIS_ML;
+  const bool Slopes = Opt.Model == MODEL_CON_DIRECTIONAL ||
+                      (Opt.Model == MODEL_CON_REGRESSION && (!ML || Opt.TestCorrel));
+  if (Slopes && ML) return Temp.XW.NoOfRows;  // EstimateMeans has left the data's passes in ZW
+  CalcZAlpha(Opt, Trees, V, Rates);
   PassRows(V, Temp.Z, Temp.ZW);
-  for (int J = 0; J < Sigma.NoOfRows; J++)
-    for (int K = J; K < Sigma.NoOfCols; K++)
-      Sigma[J][K] = Sigma[K][J] =
-          J == K || Opt.TestCorrel ? VectByVectMult(Temp.ZW[J], Temp.ZW[K]) / Temp.Z.NoOfCols : 0;
+  if (ML && !Slopes && (Opt.Model == MODEL_CON_REGRESSION || !Opt.AlphaZero))
+    for (int Site = 0; Site < Temp.ZW.NoOfRows; Site++) Temp.ZW[Site].back() = 0;
+  return 0;
+}
+
+// Sigma = E' V^-1 E / n and ln |Sigma|, where E holds the residuals, from the triangular factor of
+// a least-squares fit to the passes: of the design and the data in Fixed and ZW, or, with Fixed 0,
+// of the residuals in ZW. Without testcorrel each trait is a fit of its own, and Sigma diagonal.
+// False when the residuals are combinations of one another but for rounding, or a trait's are 0.
+bool FindSigma(const OPTIONS& Opt, const TEMPCONVARS& Temp, int Fixed, MATRIX& Sigma,
+               double& LogDet) {
+  const int Traits = Sigma.NoOfRows, N = Temp.ZW.NoOfCols;
+  const int Group = Opt.TestCorrel ? Traits : 1;
+  std::ranges::fill(Sigma.Data, 0);
+  LogDet = 0;
+  for (int First = 0; First < Traits; First += Group) {
+    MATRIX Whitened(N, Fixed + Group), Gram(Group, Group);
+    for (int Row = 0; Row < N; Row++) {
+      for (int Col = 0; Col < Fixed; Col++) Whitened[Row][Col] = Temp.XW[Col][Row];
+      for (int Trait = 0; Trait < Group; Trait++)
+        Whitened[Row][Fixed + Trait] = Temp.ZW[First + Trait][Row];
+    }
+    double GroupLogDet = 0;
+    if (!ResidualGram(Whitened, Fixed, Gram, GroupLogDet)) return false;
+    // Where the residuals are at hand, their own products give each element as accurately.
+    for (int J = First; J < First + Group; J++)
+      for (int K = First; K < First + Group; K++)
+        Sigma[J][K] =
+            (Fixed == 0 ? VectByVectMult(Temp.ZW[J], Temp.ZW[K]) : Gram[J - First][K - First]) / N;
+    LogDet += GroupLogDet - Group * std::log(N);
+  }
+  return true;
 }
 
 }  // namespace
@@ -125,20 +156,17 @@ double LHRandWalk(const OPTIONS& Opt, TREES& Trees, RATES& Rates) {
 
   CalcZ(Opt, Trees);
   if (Rates.Analysis == ANALYSIS_ML && !EstimateMeans(Opt, Trees, V, Rates)) return Impossible;
-  CalcZAlpha(Opt, Trees, V, Rates);
-  CalcSigma(Opt, Temp, V, Rates.Sigma);
+  const int Fixed = WhitenResiduals(Opt, Trees, V, Rates);
   // Traits that are copies or combinations of others, or more than the taxa can tell apart, give
-  // a singular Sigma and an unbounded likelihood. Rounding can also take a rate of an all but
-  // singular V below 0.
-  Temp.TempSigma = Rates.Sigma;
-  if (!InvertPositiveDefinite(Temp.TempSigma, Temp.InvSigma)) return Impossible;
+  // a singular Sigma and an unbounded likelihood; so does a trait that the model fits exactly.
+  double LogDetSigma = 0;
+  if (!FindSigma(Opt, Temp, Fixed, Rates.Sigma, LogDetSigma)) return Impossible;
 
-  // The quadratic form Z' (Sigma (x) V)^-1 Z is the trace of Sigma^-1 (Z V^-1 Z'), whose second
-  // factor is n Sigma wherever the first is not 0.
+  // Sigma is the estimate given the expectation, so the quadratic form Z' (Sigma (x) V)^-1 Z, the
+  // trace of Sigma^-1 (Z V^-1 Z'), is n times the number of traits.
   const double N = Trees.NoOfTaxa(), Traits = Rates.Sigma.NoOfRows;
-  const double Quadratic = N * VectByVectMult(Temp.InvSigma.Inv.Data, Rates.Sigma.Data);
-  const double LogDet = Traits * V.LogDet + N * Temp.InvSigma.LogDet;
-  return -0.5 * (N * Traits * L2PI + LogDet + Quadratic);
+  const double LogDet = Traits * V.LogDet + N * LogDetSigma;
+  return -0.5 * (N * Traits * L2PI + LogDet + N * Traits);
 }
 
 double MLFindAlphaMean(TREEV& V, std::span<const double> Y) { return TreePass(V, Y, {}); }
@@ -147,12 +175,17 @@ double CalcZAReg(const RATES& Rates, const TAXA& Taxa) {
   return Rates.Alpha[0] + VectByVectMult(Rates.Beta, Taxa.ConData);
 }
 
-LSFIT TestDesign(const TEMPCONVARS& Temp) {
+LSFIT FitPasses(const TEMPCONVARS& Temp, int Site, std::span<double> Coefficients) {
   MATRIX Design(Temp.XW.NoOfCols, Temp.XW.NoOfRows);
   Transpose(Temp.XW, Design);
-  std::vector<double> Y(Temp.ZW[0].begin(), Temp.ZW[0].end()), Coefficients(Design.NoOfCols);
+  std::vector<double> Y(Temp.ZW[Site].begin(), Temp.ZW[Site].end());
   double RSS = 0;
   return LeastSquares(Design, Y, Coefficients, RSS);
+}
+
+LSFIT TestDesign(const TEMPCONVARS& Temp) {
+  std::vector<double> Coefficients(Temp.XW.NoOfRows);
+  return FitPasses(Temp, 0, Coefficients);
 }
 
 void SetDesign(const OPTIONS& Opt, TREES& Trees, TREEV& V) {

@@ -29,4 +29,8 @@ void SetDesign(const OPTIONS& Opt, TREES& Trees, TREEV& V);
 // it cannot tell a design or a fit that is exact but for rounding from one that is not.
 LSFIT TestDesign(const TEMPCONVARS& Temp);
 
+// As TestDesign, for the row Site of ZW, with the coefficients of the centred design. Unlike the
+// normal equations, they keep their accuracy at such weights.
+LSFIT FitPasses(const TEMPCONVARS& Temp, int Site, std::span<double> Coefficients);
+
 }  // namespace cladovex
