@@ -9,7 +9,6 @@ namespace cladovex {
 namespace {
 
 constexpr double ZeroRate = 1e-21;
-constexpr double MaxSearchKappa = 5;
 
 // A chain's free vector is these in a row; each model has one or two that are not empty.
 auto ConParameters(auto& Rates) {

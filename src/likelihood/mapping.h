@@ -9,6 +9,9 @@
 
 namespace cladovex {
 
+// The largest kappa of a discrete model's search.
+inline constexpr double MaxSearchKappa = 5;
+
 void MapRates(const OPTIONS& Opt, RATES& Rates);
 void MapModelFile(const OPTIONS& Opt, RATES& Rates);
 

@@ -1,7 +1,9 @@
 // What the searches minimise: minus the log-likelihood of a free vector.
 #pragma once
 
+#include <optional>
 #include <span>
+#include <vector>
 
 #include "records/options.h"
 #include "records/rates.h"
@@ -24,5 +26,38 @@ class LhPraxis {
   RATES& Rates;
   double ImpossibleScore = -Impossible;
 };
+
+// The scale on which a search moves. The minimiser's steps are of order 1, and its tolerance is
+// relative to the length of the point. Rates and the gamma shape are searched on their logarithms,
+// held within the logarithms of their bounds: there a step is a factor of e at any size of value,
+// so a rate of 1e-3 and a shape near its bound of 1000 are searched alike. Kappa, delta and lambda
+// are exponents and multipliers of short range whose maximum often lies at 0, which logarithms
+// would put out of reach, so they are searched as they are.
+class SEARCHSCALE {
+ public:
+  SEARCHSCALE(const OPTIONS& Opt, const RATES& Rates);
+
+  std::vector<double> ToSearch(std::span<const double> Free) const;
+  void ToFree(std::span<const double> Search, std::span<double> Free) const;
+
+  // When a value searched on its logarithm is at its upper bound, divides it by e, and with it
+  // those near it. Fast rates often matter only by their ratios, so a ridge runs along their common
+  // scale up to the bound; moved together they stay on it, where moved alone they would leave it.
+  void StepInside(std::span<double> Free) const;
+
+ private:
+  // The bounds of the logarithm of each entry, or nothing for one searched as it is.
+  std::vector<std::optional<RANGE>> Logs;
+};
+
+// The state's free vector with each estimated transform at the value that leaves the model as it
+// would be without it: a gamma shape at its upper bound, where the categories all but coincide, and
+// kappa, delta and lambda at 1. Random starts seldom come near it, and a shape drawn below 1 is
+// often caught by a lower peak of small shapes.
+std::vector<double> AtNeutral(const OPTIONS& Opt, const RATES& Rates);
+
+// The state's free vector with a discrete kappa at each end of its range, or none. Kappa may have a
+// peak near 0 and one at large kappa with fast rates, which random starts seldom both reach.
+std::vector<std::vector<double>> AtKappaEnds(const OPTIONS& Opt, const RATES& Rates);
 
 }  // namespace cladovex

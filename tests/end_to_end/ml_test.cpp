@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "foundation/format.h"
+#include "records/options.h"
 #include "support/fixtures.h"
 #include "support/program.h"
 #include "support/simulate.h"
@@ -57,6 +61,54 @@ TEST(MaximumLikelihood, NoFixedTransformBeatsTheEstimatedOne) {
         Format("%s; 1; kappa %.12f; lambda %.12f", Model, Two.Mean("Kappa"), Two.Mean("Lambda"));
     EXPECT_NEAR(Analyse(Sample, Again).Mean("Lh"), Two.Mean("Lh"), 2e-6);
   }
+}
+
+// A tree of 40 taxa, simulated.
+const char* const SimulatedTree =
+    "(21:1.0000,((((38:0.0228,(15:0.0008,8:0.0008):0.0221):0.0033,19:0.0261):0.0819,"
+    "35:0.1080):0.5305,(((27:0.0650,11:0.0650):0.0175,36:0.0825):0.1292,(((((9:0.0333,"
+    "((12:0.0210,((31:0.0002,33:0.0002):0.0179,(1:0.0019,37:0.0019):0.0162):0.0029):0.0006,"
+    "((39:0.0061,23:0.0061):0.0121,((20:0.0021,10:0.0021):0.0104,"
+    "32:0.0124):0.0058):0.0034):0.0116):0.0075,7:0.0408):0.0496,(((14:0.0379,((4:0.0159,"
+    "30:0.0159):0.0110,(3:0.0039,2:0.0039):0.0230):0.0110):0.0186,(24:0.0442,(((5:0.0001,"
+    "17:0.0001):0.0375,((29:0.0012,34:0.0012):0.0329,((6:0.0091,25:0.0091):0.0013,"
+    "28:0.0105):0.0236):0.0034):0.0011,26:0.0386):0.0057):0.0122):0.0067,"
+    "18:0.0632):0.0272):0.0483,13:0.1387):0.0207,((22:0.0112,16:0.0112):0.0198,"
+    "40:0.0311):0.1284):0.0522):0.4269):0.3615)";
+
+// Two binary traits that evolved apart on it.
+SAMPLE TwoTraits() {
+  const std::string First = "1111111111111011111101111111111111011111";
+  const std::string Second = "1111111111111111111111111111111011111111";
+  std::string Data;
+  for (int No = 1; No <= 40; No++)
+    Data += Format("%s %c %c\n", TaxonName(No).c_str(), First[No - 1], Second[No - 1]);
+  return {{SimulatedTree}, Data};
+}
+
+// Each model holds the other at a point inside its bounds, so its maximum is at least as high.
+TEST(MaximumLikelihood, NoModelScoresBelowOneThatItHolds) {
+  const SCRATCH Scratch;
+  const SAMPLE Sample = TwoTraits();
+  const std::vector<std::pair<const char*, const char*>> Nested = {
+      {"3; 1", "2; 1"},
+      {"2; 1; kappa", "2; 1"},
+      {"3; 1; kappa", "3; 1"},
+      {"2; 1; gamma 4", "2; 1; gamma 4 1000"}};
+  for (const auto& [Larger, Smaller] : Nested)
+    EXPECT_GE(Analyse(Sample, Larger).Mean("Lh") + 1e-6, Analyse(Sample, Smaller).Mean("Lh"))
+        << Larger << " holds " << Smaller;
+}
+
+TEST(MaximumLikelihood, OneTransformWhoseMaximumIsAtItsBoundEndsThere) {
+  const SCRATCH Scratch;
+  // Data unrelated to the tree are best fitted by a tree that is nearly all tips.
+  std::string Data;
+  for (int No = 1; No <= 40; No++) Data += Format("%s %d\n", TaxonName(No).c_str(), No % 2);
+  const SAMPLE Sample = {{SimulatedTree}, Data};
+  const RESULTS Estimated = Analyse(Sample, "4; 1; delta");
+  EXPECT_EQ(Estimated.Mean("Delta"), DeltaRange.Max);
+  EXPECT_EQ(Estimated.Mean("Lh"), Analyse(Sample, "4; 1; delta 3").Mean("Lh"));
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 #include <gmock/gmock.h>
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <random>
 
@@ -10,6 +14,7 @@
 #include "foundation/gamma.h"
 #include "foundation/genlib.h"
 #include "foundation/quad.h"
+#include "likelihood/discrete/QuadDouble.h"
 #include "likelihood/discrete/pmatrix.h"
 #include "likelihood/discrete/pruning.h"
 #include "likelihood/discrete/ratematrix.h"
@@ -303,6 +308,16 @@ TEST(DiscreteLh, ScalesRowsThatWouldUnderflow) {
     for (const double Ln : LnCat) Sum += std::exp(Ln - Top);
     EXPECT_NEAR(Run.Lh(), Top + std::log(Sum / Cats), 1e-9 * -Top) << Cats << " categories";
   }
+}
+
+// The inline widening must be the conversion itself, bit for bit, or outputs would change.
+TEST(DiscreteLh, WidensADoubleExactlyAsTheConversionDoes) {
+  using WORDS128 = std::array<std::uint64_t, 2>;
+  constexpr double Least = std::numeric_limits<double>::min();
+  for (const double X :
+       {1.0, -1.0, 0.1, 1 - 1e-16, 3e-300, Least, Least / 3, 0.0, -0.0,
+        std::numeric_limits<double>::max(), std::numeric_limits<double>::infinity()})
+    EXPECT_EQ(std::bit_cast<WORDS128>(Widen<QUAD>(X)), std::bit_cast<WORDS128>(QUAD(X))) << X;
 }
 
 // Whole sites per thread, and threads that share the nodes of one site, on a tree that needs

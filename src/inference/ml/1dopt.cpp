@@ -23,11 +23,17 @@ void KeepBest(MINIMUM& Best, MINIMUM Found) {
   if (Found.Value < Best.Value) Best = Found;
 }
 
+// A bracket's search never reaches its ends, so a maximum at a bound is looked for there.
+void KeepBounds(MINIMUM& Best, const FUNCTION& Objective, RANGE Range) {
+  for (const double Bound : {Range.Min, Range.Max}) KeepBest(Best, {Bound, Objective(Bound)});
+}
+
 // The likelihood levels off at high rates, where a single wide bracket would lose its way.
 double Opt1DDesc(const FUNCTION& Objective) {
   MINIMUM Best = Search(Objective, {0, 0.05, 0.1});
   for (const double Top : {1.0, 10.0, 100.0, 1000.0})
     KeepBest(Best, Search(Objective, {0, Top / 2, Top}));
+  KeepBounds(Best, Objective, RateRange);
   return Best.X;
 }
 
@@ -42,6 +48,8 @@ double Opt1DTransform(const OPTIONS& Opt, RANDSTATES& RS, const FUNCTION& Object
     const double Start = Try == 0 ? Default : RandUniDouble(RS, Range.Min, Range.Max);
     KeepBest(Best, Search(Objective, {Range.Min, Start, Range.Max}));
   }
+  // With no tries the default is the fit.
+  if (Opt.MLTries > 0) KeepBounds(Best, Objective, Range);
   return Best.X;
 }
 

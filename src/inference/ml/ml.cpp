@@ -1,6 +1,7 @@
 #include "inference/ml/ml.h"
 
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "foundation/praxis.h"
@@ -17,29 +18,69 @@
 namespace cladovex {
 namespace {
 
-// One run of the minimiser from a fresh start. It leaves its last point in Rates.
-double PraxisGo(const OPTIONS& Opt, TREES& Trees, RATES& Rates) {
+// One run of the minimiser from the state's free vector. It leaves its last point in Rates.
+double Minimise(const OPTIONS& Opt, TREES& Trees, RATES& Rates, bool Illc) {
   constexpr int Ktm = 4, MaxFun = 5000;
-  FindValidStartSet(Opt, Trees, Rates);
-  std::vector<double> Point = Rates.Rates;
-  LhPraxis Objective(Opt, Trees, Rates);
-  PRAXSTATE State =
-      IntiPraxis(Objective, Point, Rates.RS, /*PrintLevel=*/0, /*Illc=*/false, Ktm, MaxFun);
+  const SEARCHSCALE Scale(Opt, Rates);
+  std::vector<double> Point = Scale.ToSearch(Rates.Rates), Free = Rates.Rates;
+  LhPraxis Lh(Opt, Trees, Rates);
+  const OBJECTIVE Objective = [&](std::span<double> Search) {
+    Scale.ToFree(Search, Free);
+    return Lh(Free);
+  };
+  PRAXSTATE State = IntiPraxis(Objective, Point, Rates.RS, /*PrintLevel=*/0, Illc, Ktm, MaxFun);
   praxis(State);
   Objective(Point);
   return Rates.Lh;
+}
+
+// One run from a fresh start.
+double PraxisGo(const OPTIONS& Opt, TREES& Trees, RATES& Rates) {
+  FindValidStartSet(Opt, Trees, Rates);
+  return Minimise(Opt, Trees, Rates, /*Illc=*/false);
 }
 
 void OptMultiD(const OPTIONS& Opt, TREES& Trees, RATES& Rates) {
   FindValidStartSet(Opt, Trees, Rates);
   std::vector<double> Best = Rates.Rates;
   double BestLh = Rates.Lh;
-  for (int Try = 0; Try < Opt.MLTries; Try++) {
-    if (IsBetterLh(PraxisGo(Opt, Trees, Rates), BestLh)) {
+  // Each run starts from the best point unless it draws its own start.
+  const auto Keep = [&](double Lh) {
+    if (IsBetterLh(Lh, BestLh)) {
       Best = Rates.Rates;
-      BestLh = Rates.Lh;
+      BestLh = Lh;
     }
     Rates.Rates = Best;
+  };
+  // Each try goes on from where it ended with the transforms at their neutral values.
+  for (int Try = 0; Try < Opt.MLTries; Try++) {
+    const double Lh = PraxisGo(Opt, Trees, Rates);
+    const std::vector<double> End = Rates.Rates, Neutral = AtNeutral(Opt, Rates);
+    Keep(Lh);
+    if (Neutral == End) continue;
+    Rates.Rates = Neutral;
+    Keep(Minimise(Opt, Trees, Rates, /*Illc=*/false));
+  }
+  // With no tries the start is the fit.
+  if (Opt.MLTries == 0) return;
+
+  for (const std::vector<double>& Start : AtKappaEnds(Opt, Rates)) {
+    Rates.Rates = Start;
+    Keep(Minimise(Opt, Trees, Rates, /*Illc=*/false));
+  }
+
+  // A run ends where its steps have grown short, which on a flat ridge, or where a ridge meets a
+  // bound, is still below the top. Runs with random steps, which shake the point off such a ridge,
+  // go on from the best point until one gains nothing that counts. Each starts a step inside the
+  // upper bounds, from where such a ridge can be followed down.
+  constexpr double NoGain = 1e-6;
+  constexpr int MaxRuns = 20;
+  const SEARCHSCALE Scale(Opt, Rates);
+  for (int Run = 0; Run < MaxRuns; Run++) {
+    const double Before = BestLh;
+    Scale.StepInside(Rates.Rates);
+    Keep(Minimise(Opt, Trees, Rates, /*Illc=*/true));
+    if (BestLh - Before < NoGain) break;
   }
 }
 

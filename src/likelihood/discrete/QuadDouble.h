@@ -47,6 +47,31 @@ inline QUAD ScalePower(int Steps) {
                                  : std::array<std::uint64_t, 2>{High, 0});
 }
 
+// X exactly, as a conversion gives it, but inline: the library's conversion costs more than the
+// product that follows. Zero, values below the normal range, infinities and NaN take the library's.
+template <class REAL>
+REAL Widen(double X) {
+  if constexpr (std::is_same_v<REAL, QUAD>) {
+    constexpr int DoubleFractionBits = 52;
+    constexpr std::uint64_t DoubleExponentMask = 0x7ff, DoubleExponentBias = 1023;
+    constexpr std::uint64_t Rebias = ExponentBias - DoubleExponentBias;
+    constexpr int LowShift = 64 - (DoubleFractionBits - FractionBitsInHigh);
+    const auto Bits = std::bit_cast<std::uint64_t>(X);
+    const std::uint64_t Exponent = Bits >> DoubleFractionBits & DoubleExponentMask;
+    if (Exponent == 0 || Exponent == DoubleExponentMask) return X;
+    const std::uint64_t Sign = Bits >> 63 << 63;
+    const std::uint64_t Fraction = Bits & ((std::uint64_t{1} << DoubleFractionBits) - 1);
+    const std::uint64_t High = Sign | (Exponent + Rebias) << FractionBitsInHigh |
+                               Fraction >> (DoubleFractionBits - FractionBitsInHigh);
+    const std::uint64_t Low = Fraction << LowShift;
+    return std::bit_cast<QUAD>(std::endian::native == std::endian::little
+                                   ? std::array<std::uint64_t, 2>{Low, High}
+                                   : std::array<std::uint64_t, 2>{High, Low});
+  } else {
+    return X;
+  }
+}
+
 // One site under one gamma category, with conditional likelihoods of the type REAL. With Scales,
 // which has a count per NODE::ID, a row's true values are its own times 2^(-Scales ScaleStep).
 template <class REAL>
@@ -105,7 +130,7 @@ struct SITEPASS {
     // Each loop's operations are independent of one another, so the processor can overlap them.
     const auto AddState = [&](int To, bool First) {
       const std::span<REAL> Out = First ? Sum : Term;
-      for (int From = 0; From < N; From++) Out[From] = P[From * N + To];
+      for (int From = 0; From < N; From++) Out[From] = Widen<REAL>(P[From * N + To]);
       if (!Child.Tip())
         for (int From = 0; From < N; From++) Out[From] *= Row(Child)[To];
       if (!First)

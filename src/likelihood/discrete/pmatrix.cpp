@@ -88,8 +88,8 @@ bool ExpByEigenSystem(const INVINFO& InvInfo, double T, std::span<double> P, aut
 
 // The branch is halved until it expects at most half an event, that piece's matrix is a Poisson
 // mixture of the powers, and squaring restores the length. No term is negative, so nothing cancels.
-void ExpBySquaring(INVINFO& InvInfo, double T, std::span<double> P) {
-  auto& [Result, Product] = InvInfo.ThreadMat[GetThreadNo()];
+// Size is an int, or a constant for which the loops are unrolled.
+void ExpBySquaring(INVINFO& InvInfo, double T, std::span<double> P, auto Size) {
   int Exponent = 0;
   if (std::isfinite(InvInfo.Mu * T)) std::frexp(InvInfo.Mu * T, &Exponent);
   const int Squarings = std::max(0, Exponent + 1);
@@ -98,21 +98,39 @@ void ExpBySquaring(INVINFO& InvInfo, double T, std::span<double> P) {
   // Beyond the longest route between two states, the next term adds at most Tail, of the order of
   // Expected^J / J!, to a chance's relative size. On a short branch few are needed.
   constexpr double Negligible = 0x1p-60;
-  const int Longest = INVINFO::LongestRoute(InvInfo.A.NoOfRows);
-  FillMatrix(Result, 0);
-  double Chance = std::exp(-Expected), Tail = 1;
-  for (int Events = 0; Events < std::ssize(InvInfo.EventPowers); Events++) {
-    const MATRIX& Power = InvInfo.EventPowers[Events];
-    for (size_t Entry = 0; Entry < P.size(); Entry++)
-      Result.Data[Entry] += Chance * Power.Data[Entry];
-    if (Events >= Longest && (Tail *= Expected / (Events - Longest + 1)) < Negligible) break;
-    Chance *= Expected / (Events + 1);
+  const int N = Size;
+  const int Longest = INVINFO::LongestRoute(N);
+  int Terms = Longest + 1;
+  for (double Tail = 1; Terms < std::ssize(InvInfo.EventPowers); Terms++)
+    if ((Tail *= Expected / (Terms - Longest)) < Negligible) break;
+
+  const int Entries = N * N;
+  // A sum of a size known in advance is kept apart from every power, so that it vectorises.
+  const auto AddTerms = [&](auto& Sum) {
+    double Chance = std::exp(-Expected);
+    for (int Events = 0; Events < Terms; Events++) {
+      const std::vector<double>& Power = InvInfo.EventPowers[Events].Data;
+      for (int Entry = 0; Entry < Entries; Entry++) Sum[Entry] += Chance * Power[Entry];
+      Chance *= Expected / (Events + 1);
+    }
+  };
+  if constexpr (std::is_same_v<decltype(Size), int>) {
+    std::fill_n(P.begin(), Entries, 0.0);
+    AddTerms(P);
+  } else {
+    std::array<double, Size * Size> Sum{};
+    AddTerms(Sum);
+    std::ranges::copy(Sum, P.begin());
   }
+  if (Squarings == 0) return;
+
+  auto& [Result, Product] = InvInfo.ThreadMat[GetThreadNo()];
+  std::copy_n(P.begin(), Entries, Result.Data.begin());
   for (int Done = 0; Done < Squarings; Done++) {
     MatrixMult(Result, Result, Product);
     std::swap(Result, Product);
   }
-  std::ranges::copy(Result.Data, P.begin());
+  std::copy_n(Result.Data.begin(), Entries, P.begin());
 }
 
 double PMatrixError(std::span<const double> P, int N) {
@@ -169,12 +187,17 @@ void SetEventPowers(INVINFO& InvInfo) {
 
 double CreatFullPMatrix(INVINFO& InvInfo, double T, std::span<double> P) {
   const int N = InvInfo.A.NoOfRows;
-  const bool Accurate =
-      !InvInfo.Defective &&
-      (N == 2   ? ExpByEigenSystem(InvInfo, T, P, std::integral_constant<int, 2>())
-       : N == 4 ? ExpByEigenSystem(InvInfo, T, P, std::integral_constant<int, 4>())
-                : ExpByEigenSystem(InvInfo, T, P, N));
-  if (!Accurate) ExpBySquaring(InvInfo, T, P);
+  const auto Exponentiate = [&](auto Size) {
+    if (InvInfo.Defective || !ExpByEigenSystem(InvInfo, T, P, Size))
+      ExpBySquaring(InvInfo, T, P, Size);
+  };
+  if (N == 2) {
+    Exponentiate(std::integral_constant<int, 2>());
+  } else if (N == 4) {
+    Exponentiate(std::integral_constant<int, 4>());
+  } else {
+    Exponentiate(N);
+  }
   return PMatrixError(P, N);
 }
 
