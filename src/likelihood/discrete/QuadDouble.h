@@ -26,49 +26,113 @@ namespace cladovex {
 inline constexpr int ScaleStep = 4096;
 
 // A 128-bit IEEE value's high 64-bit word holds its sign, its 15-bit exponent, biased so that 1 has
-// ExponentBias, and 48 of its 112 fraction bits.
+// ExponentBias, and 48 of its 112 fraction bits; the low word holds the other 64.
 inline constexpr int ExponentBias = 16383, FractionBitsInHigh = 112 - 64;
+inline constexpr std::uint64_t ExponentMask = 0x7fff;
+
+// A double's word holds its sign, its 11-bit exponent, biased so that 1 has 1023, and 52 fraction
+// bits.
+inline constexpr int DoubleFractionBits = 52;
+inline constexpr std::uint64_t DoubleExponentMask = 0x7ff, DoubleExponentBias = 1023;
+
+struct QUADWORDS {
+  std::uint64_t High;
+  std::uint64_t Low;
+};
+
+inline QUADWORDS SplitQuad(QUAD X) {
+  const auto Words = std::bit_cast<std::array<std::uint64_t, 2>>(X);
+  return std::endian::native == std::endian::little ? QUADWORDS{Words[1], Words[0]}
+                                                    : QUADWORDS{Words[0], Words[1]};
+}
+
+inline QUAD JoinQuad(QUADWORDS Words) {
+  return std::bit_cast<QUAD>(std::endian::native == std::endian::little
+                                 ? std::array<std::uint64_t, 2>{Words.Low, Words.High}
+                                 : std::array<std::uint64_t, 2>{Words.High, Words.Low});
+}
 
 // 0 for zero and for values below the normal range.
 inline int BinaryExponent(QUAD X) {
-  constexpr int ExponentMask = 0x7fff;
-  const auto Words = std::bit_cast<std::array<std::uint64_t, 2>>(X);
-  const std::uint64_t High = Words[std::endian::native == std::endian::little ? 1 : 0];
-  return static_cast<int>(High >> FractionBitsInHigh) & ExponentMask;
+  return static_cast<int>(SplitQuad(X).High >> FractionBitsInHigh & ExponentMask);
 }
 
 // 2^(Steps ScaleStep), exactly, for Steps up to 3; 0 where that is below the normal range.
 inline QUAD ScalePower(int Steps) {
   const int Exponent = ExponentBias + Steps * ScaleStep;
   if (Exponent <= 0) return 0;
-  const std::uint64_t High = static_cast<std::uint64_t>(Exponent) << FractionBitsInHigh;
-  return std::bit_cast<QUAD>(std::endian::native == std::endian::little
-                                 ? std::array<std::uint64_t, 2>{0, High}
-                                 : std::array<std::uint64_t, 2>{High, 0});
+  return JoinQuad({static_cast<std::uint64_t>(Exponent) << FractionBitsInHigh, 0});
 }
 
-// X exactly, as a conversion gives it, but inline: the library's conversion costs more than the
-// product that follows. Zero, values below the normal range, infinities and NaN take the library's.
+// The pruning's 128-bit arithmetic is done in software, and the library's general routines cost
+// several times what the common case needs: a normal value times a normal double. These two give
+// exactly the library's results, rounded to nearest, and leave every other case to it.
+
+// X exactly, as a conversion gives it. Zero, values below the normal range, infinities and NaN
+// take the library's conversion.
 template <class REAL>
 REAL Widen(double X) {
   if constexpr (std::is_same_v<REAL, QUAD>) {
-    constexpr int DoubleFractionBits = 52;
-    constexpr std::uint64_t DoubleExponentMask = 0x7ff, DoubleExponentBias = 1023;
-    constexpr std::uint64_t Rebias = ExponentBias - DoubleExponentBias;
-    constexpr int LowShift = 64 - (DoubleFractionBits - FractionBitsInHigh);
     const auto Bits = std::bit_cast<std::uint64_t>(X);
     const std::uint64_t Exponent = Bits >> DoubleFractionBits & DoubleExponentMask;
     if (Exponent == 0 || Exponent == DoubleExponentMask) return X;
+    constexpr int LowBits = DoubleFractionBits - FractionBitsInHigh;
     const std::uint64_t Sign = Bits >> 63 << 63;
     const std::uint64_t Fraction = Bits & ((std::uint64_t{1} << DoubleFractionBits) - 1);
-    const std::uint64_t High = Sign | (Exponent + Rebias) << FractionBitsInHigh |
-                               Fraction >> (DoubleFractionBits - FractionBitsInHigh);
-    const std::uint64_t Low = Fraction << LowShift;
-    return std::bit_cast<QUAD>(std::endian::native == std::endian::little
-                                   ? std::array<std::uint64_t, 2>{Low, High}
-                                   : std::array<std::uint64_t, 2>{High, Low});
+    const std::uint64_t Biased = Exponent - DoubleExponentBias + ExponentBias;
+    return JoinQuad(
+        {Sign | Biased << FractionBitsInHigh | Fraction >> LowBits, Fraction << (64 - LowBits)});
   } else {
     return X;
+  }
+}
+
+// X Y. A product that leaves the normal range, and every operand that is not normal, take the
+// library's multiplication.
+template <class REAL>
+REAL TimesDouble(REAL X, double Y) {
+  if constexpr (std::is_same_v<REAL, QUAD>) {
+    using WIDE = unsigned __int128;
+    constexpr int Bits = 113, WordBits = 64;
+    constexpr std::uint64_t HighFraction = (std::uint64_t{1} << FractionBitsInHigh) - 1;
+    constexpr std::uint64_t DoubleFraction = (std::uint64_t{1} << DoubleFractionBits) - 1;
+    const auto [High, Low] = SplitQuad(X);
+    const auto YBits = std::bit_cast<std::uint64_t>(Y);
+    const std::uint64_t XExponent = High >> FractionBitsInHigh & ExponentMask;
+    const std::uint64_t YExponent = YBits >> DoubleFractionBits & DoubleExponentMask;
+    if (XExponent == 0 || XExponent == ExponentMask || YExponent == 0 ||
+        YExponent == DoubleExponentMask)
+      return X * Widen<QUAD>(Y);
+
+    // The significands with their leading ones, of 113 and 53 bits, make a product of 165 or 166
+    // bits: Above 2^64 + Rest.
+    const std::uint64_t XTop = (High & HighFraction) | std::uint64_t{1} << FractionBitsInHigh;
+    const std::uint64_t YSignificand = (YBits & DoubleFraction) | std::uint64_t{1}
+                                                                      << DoubleFractionBits;
+    const WIDE Below = WIDE{Low} * YSignificand;
+    const WIDE Above = WIDE{XTop} * YSignificand + (Below >> WordBits);
+    const auto Rest = static_cast<std::uint64_t>(Below);
+    const bool Carried = (Above >> (Bits + DoubleFractionBits - WordBits)) != 0;
+    const int Dropped = DoubleFractionBits + (Carried ? 1 : 0);
+    const auto Exponent = static_cast<std::int64_t>(XExponent + YExponent + Carried) -
+                          static_cast<std::int64_t>(DoubleExponentBias);
+    if (Exponent <= 0) return X * Widen<QUAD>(Y);
+
+    // To nearest, and of two equally near the one with an even last bit.
+    WIDE Significand = Above << (WordBits - Dropped) | Rest >> Dropped;
+    const std::uint64_t Half = std::uint64_t{1} << (Dropped - 1);
+    const std::uint64_t Remainder = Rest & ((Half << 1) - 1);
+    if (Remainder > Half || (Remainder == Half && (Significand & 1) != 0)) Significand++;
+    const bool Overflowed = (Significand >> Bits) != 0;  // then the last bit is 0
+    const std::uint64_t Biased = static_cast<std::uint64_t>(Exponent) + (Overflowed ? 1 : 0);
+    if (Overflowed) Significand >>= 1;
+    if (Biased >= ExponentMask) return X * Widen<QUAD>(Y);
+    const std::uint64_t Sign = (High ^ YBits) >> 63 << 63;
+    return JoinQuad({Sign | Biased << FractionBitsInHigh |
+                         (static_cast<std::uint64_t>(Significand >> WordBits) & HighFraction),
+                     static_cast<std::uint64_t>(Significand)});
+  } else {
+    return X * Y;
   }
 }
 
@@ -130,9 +194,12 @@ struct SITEPASS {
     // Each loop's operations are independent of one another, so the processor can overlap them.
     const auto AddState = [&](int To, bool First) {
       const std::span<REAL> Out = First ? Sum : Term;
-      for (int From = 0; From < N; From++) Out[From] = Widen<REAL>(P[From * N + To]);
-      if (!Child.Tip())
-        for (int From = 0; From < N; From++) Out[From] *= Row(Child)[To];
+      if (Child.Tip()) {
+        for (int From = 0; From < N; From++) Out[From] = Widen<REAL>(P[From * N + To]);
+      } else {
+        const REAL Below = Row(Child)[To];
+        for (int From = 0; From < N; From++) Out[From] = TimesDouble(Below, P[From * N + To]);
+      }
       if (!First)
         for (int From = 0; From < N; From++) Sum[From] += Term[From];
     };
