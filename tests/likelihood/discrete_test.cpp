@@ -310,10 +310,11 @@ TEST(DiscreteLh, ScalesRowsThatWouldUnderflow) {
   }
 }
 
-// The inline widening and product must be the library's, bit for bit, or outputs would change.
-// Random bits reach every exponent, so products also overflow and underflow; the products by
-// 1 + 2^-52 of a value whose last 52 bits are 2^51 lie halfway between two neighbours.
-TEST(DiscreteLh, WidensAndMultipliesExactlyAsTheLibrary) {
+// The inline widening, product and sum must be the library's, bit for bit, or outputs would
+// change. Random bits reach every exponent, so results also overflow and underflow. The products by
+// 1 + 2^-52 of a value whose last 52 bits are 2^51, and the sums of values one binary order apart,
+// are often halfway between two neighbours.
+TEST(DiscreteLh, WidensMultipliesAndAddsExactlyAsTheLibrary) {
   using WORDS128 = std::array<std::uint64_t, 2>;
   const auto Bits = [](QUAD X) { return std::bit_cast<WORDS128>(X); };
   constexpr double Least = std::numeric_limits<double>::min();
@@ -323,24 +324,37 @@ TEST(DiscreteLh, WidensAndMultipliesExactlyAsTheLibrary) {
     EXPECT_EQ(Bits(Widen<QUAD>(X)), Bits(QUAD(X))) << X;
 
   std::mt19937_64 Engine(12);
+  constexpr std::uint64_t DoubleFraction = (std::uint64_t{1} << DoubleFractionBits) - 1;
+  constexpr std::uint64_t Sign = std::uint64_t{1} << 63;
+  const auto WithExponent = [](QUADWORDS Words, std::uint64_t Exponent) {
+    Words.High = (Words.High & ~(ExponentMask << FractionBitsInHigh)) | Exponent
+                                                                            << FractionBitsInHigh;
+    return Words;
+  };
   const double Tie = 1 + std::numeric_limits<double>::epsilon();
   for (int Pair = 0; Pair < 200000; Pair++) {
-    QUADWORDS Words = {Engine(), Engine()};
+    QUADWORDS Words = {Engine(), Engine()}, Other = {Engine(), Engine()};
     std::uint64_t YBits = Engine();
-    constexpr std::uint64_t DoubleFraction = (std::uint64_t{1} << DoubleFractionBits) - 1;
-    if (Pair % 4 == 0) {  // exponents near the middle of both ranges, where products are normal
-      Words.High = (Words.High & ~(ExponentMask << FractionBitsInHigh)) |
-                   static_cast<std::uint64_t>(ExponentBias + Pair % 64 - 32) << FractionBitsInHigh;
+    const auto Near = static_cast<std::uint64_t>(ExponentBias + Pair % 64 - 32);
+    if (Pair % 4 == 0) {  // exponents near the middle of both ranges, where results are normal
+      Words = WithExponent(Words, Near);
+      Other = WithExponent(Other, Near + Pair % 7);
       YBits = (YBits & DoubleFraction) | (DoubleExponentBias + Pair % 9 - 4U) << DoubleFractionBits;
     }
     if (Pair % 4 == 1) {
       Words.Low = (Words.Low & ~DoubleFraction) | std::uint64_t{1} << (DoubleFractionBits - 1);
       YBits = std::bit_cast<std::uint64_t>(Tie);
+      Other = WithExponent(Other, (Words.High >> FractionBitsInHigh & ExponentMask) + Pair % 3);
     }
     const double Y = std::bit_cast<double>(YBits);
-    const QUAD X = JoinQuad(Words);
-    if (X != X) continue;  // which NaN comes out is the library's own
+    const QUAD X = JoinQuad(Words), Z = JoinQuad(Other);
+    if (X != X || Z != Z) continue;  // which NaN comes out is the library's own
     ASSERT_EQ(Bits(TimesDouble(X, Y)), Bits(X * QUAD(Y))) << Pair;
+    ASSERT_EQ(Bits(PlusPositive(X, Z)), Bits(X + Z)) << Pair;
+    const QUAD PositiveX = JoinQuad({Words.High & ~Sign, Words.Low});
+    const QUAD PositiveZ = JoinQuad({Other.High & ~Sign, Other.Low});
+    if (PositiveX != PositiveX || PositiveZ != PositiveZ) continue;
+    ASSERT_EQ(Bits(PlusPositive(PositiveX, PositiveZ)), Bits(PositiveX + PositiveZ)) << Pair;
   }
 }
 

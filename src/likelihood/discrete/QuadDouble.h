@@ -10,6 +10,7 @@
 #include <span>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "likelihood/discrete/partials.h"
@@ -136,6 +137,65 @@ REAL TimesDouble(REAL X, double Y) {
   }
 }
 
+// X + Y for positive X and Y. A sum that leaves the normal range, and every operand that is not
+// normal and positive, take the library's addition.
+template <class REAL>
+REAL PlusPositive(REAL X, REAL Y) {
+  if constexpr (std::is_same_v<REAL, QUAD>) {
+    using WIDE = unsigned __int128;
+    constexpr int Bits = 113, WordBits = 64, Extra = 3;  // the guard, round and sticky bits
+    constexpr std::uint64_t HighFraction = (std::uint64_t{1} << FractionBitsInHigh) - 1;
+    const auto Unpack = [](QUAD Value) {
+      const auto [High, Low] = SplitQuad(Value);
+      return std::pair{High >> FractionBitsInHigh, (WIDE{High} << WordBits | Low)};
+    };
+    auto [XExponent, XWords] = Unpack(X);
+    auto [YExponent, YWords] = Unpack(Y);
+    const auto Usable = [](std::uint64_t SignAndExponent) {
+      return SignAndExponent != 0 && SignAndExponent < ExponentMask;
+    };
+    if (!Usable(XExponent) || !Usable(YExponent)) return X + Y;
+    if (XWords < YWords) {  // for positive values the order of the bits is that of the values
+      std::swap(XExponent, YExponent);
+      std::swap(XWords, YWords);
+    }
+
+    // The significands with their leading ones, and room for the bits that rounding needs. Of the
+    // smaller one's bits that are shifted out, only whether any was 1 matters.
+    const auto Significand = [](WIDE Words) {
+      return ((Words & ((WIDE{1} << (Bits - 1)) - 1)) | WIDE{1} << (Bits - 1)) << Extra;
+    };
+    const WIDE Larger = Significand(XWords), Smaller = Significand(YWords);
+    const std::uint64_t Gap = XExponent - YExponent;
+    const WIDE Aligned =
+        Gap >= Bits + Extra
+            ? 1
+            : Smaller >> Gap | static_cast<WIDE>((Smaller & ((WIDE{1} << Gap) - 1)) != 0);
+    WIDE Sum = Larger + Aligned;
+    std::uint64_t Exponent = XExponent;
+    if (Sum >> (Bits + Extra) != 0) {
+      Sum = Sum >> 1 | (Sum & 1);
+      Exponent++;
+    }
+
+    // To nearest, and of two equally near the one with an even last bit.
+    constexpr WIDE Half = WIDE{1} << (Extra - 1);
+    const WIDE Remainder = Sum & ((Half << 1) - 1);
+    Sum >>= Extra;
+    if (Remainder > Half || (Remainder == Half && (Sum & 1) != 0)) Sum++;
+    if (Sum >> Bits != 0) {
+      Sum >>= 1;
+      Exponent++;
+    }
+    if (Exponent >= ExponentMask) return X + Y;
+    return JoinQuad({Exponent << FractionBitsInHigh |
+                         (static_cast<std::uint64_t>(Sum >> WordBits) & HighFraction),
+                     static_cast<std::uint64_t>(Sum)});
+  } else {
+    return X + Y;
+  }
+}
+
 // One site under one gamma category, with conditional likelihoods of the type REAL. With Scales,
 // which has a count per NODE::ID, a row's true values are its own times 2^(-Scales ScaleStep).
 template <class REAL>
@@ -201,7 +261,7 @@ struct SITEPASS {
         for (int From = 0; From < N; From++) Out[From] = TimesDouble(Below, P[From * N + To]);
       }
       if (!First)
-        for (int From = 0; From < N; From++) Sum[From] += Term[From];
+        for (int From = 0; From < N; From++) Sum[From] = PlusPositive(Sum[From], Term[From]);
     };
 
     if (Child.Tip()) {
