@@ -349,7 +349,8 @@ TEST(DiscreteLh, WidensMultipliesAndAddsExactlyAsTheLibrary) {
     const double Y = std::bit_cast<double>(YBits);
     const QUAD X = JoinQuad(Words), Z = JoinQuad(Other);
     if (X != X || Z != Z) continue;  // which NaN comes out is the library's own
-    ASSERT_EQ(Bits(TimesDouble(X, Y)), Bits(X * QUAD(Y))) << Pair;
+    ASSERT_EQ(Bits(Times(X, Widen<QUAD>(Y))), Bits(X * QUAD(Y))) << Pair;
+    ASSERT_EQ(Bits(Times(X, Z)), Bits(X * Z)) << Pair;
     ASSERT_EQ(Bits(PlusPositive(X, Z)), Bits(X + Z)) << Pair;
     const QUAD PositiveX = JoinQuad({Words.High & ~Sign, Words.Low});
     const QUAD PositiveZ = JoinQuad({Other.High & ~Sign, Other.Low});

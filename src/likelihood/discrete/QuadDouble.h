@@ -66,8 +66,8 @@ inline QUAD ScalePower(int Steps) {
 }
 
 // The pruning's 128-bit arithmetic is done in software, and the library's general routines cost
-// several times what the common case needs: a normal value times a normal double. These two give
-// exactly the library's results, rounded to nearest, and leave every other case to it.
+// several times what the common case of normal values needs. These give exactly the library's
+// results, rounded to nearest, and leave every other case to it.
 
 // X exactly, as a conversion gives it. Zero, values below the normal range, infinities and NaN
 // take the library's conversion.
@@ -91,44 +91,41 @@ REAL Widen(double X) {
 // X Y. A product that leaves the normal range, and every operand that is not normal, take the
 // library's multiplication.
 template <class REAL>
-REAL TimesDouble(REAL X, double Y) {
+REAL Times(REAL X, REAL Y) {
   if constexpr (std::is_same_v<REAL, QUAD>) {
     using WIDE = unsigned __int128;
     constexpr int Bits = 113, WordBits = 64;
     constexpr std::uint64_t HighFraction = (std::uint64_t{1} << FractionBitsInHigh) - 1;
-    constexpr std::uint64_t DoubleFraction = (std::uint64_t{1} << DoubleFractionBits) - 1;
-    const auto [High, Low] = SplitQuad(X);
-    const auto YBits = std::bit_cast<std::uint64_t>(Y);
-    const std::uint64_t XExponent = High >> FractionBitsInHigh & ExponentMask;
-    const std::uint64_t YExponent = YBits >> DoubleFractionBits & DoubleExponentMask;
-    if (XExponent == 0 || XExponent == ExponentMask || YExponent == 0 ||
-        YExponent == DoubleExponentMask)
-      return X * Widen<QUAD>(Y);
+    const auto [XHigh, XLow] = SplitQuad(X);
+    const auto [YHigh, YLow] = SplitQuad(Y);
+    const std::uint64_t XExponent = XHigh >> FractionBitsInHigh & ExponentMask;
+    const std::uint64_t YExponent = YHigh >> FractionBitsInHigh & ExponentMask;
+    if (XExponent == 0 || XExponent == ExponentMask || YExponent == 0 || YExponent == ExponentMask)
+      return X * Y;
 
-    // The significands with their leading ones, of 113 and 53 bits, make a product of 165 or 166
-    // bits: Above 2^64 + Rest.
-    const std::uint64_t XTop = (High & HighFraction) | std::uint64_t{1} << FractionBitsInHigh;
-    const std::uint64_t YSignificand = (YBits & DoubleFraction) | std::uint64_t{1}
-                                                                      << DoubleFractionBits;
-    const WIDE Below = WIDE{Low} * YSignificand;
-    const WIDE Above = WIDE{XTop} * YSignificand + (Below >> WordBits);
-    const auto Rest = static_cast<std::uint64_t>(Below);
-    const bool Carried = (Above >> (Bits + DoubleFractionBits - WordBits)) != 0;
-    const int Dropped = DoubleFractionBits + (Carried ? 1 : 0);
-    const auto Exponent = static_cast<std::int64_t>(XExponent + YExponent + Carried) -
-                          static_cast<std::int64_t>(DoubleExponentBias);
-    if (Exponent <= 0) return X * Widen<QUAD>(Y);
+    // The significands with their leading ones, of 113 bits each, make a product of 225 or 226
+    // bits: Above 2^128 + Below, from the products of their 64-bit words.
+    const std::uint64_t XTop = (XHigh & HighFraction) | std::uint64_t{1} << FractionBitsInHigh;
+    const std::uint64_t YTop = (YHigh & HighFraction) | std::uint64_t{1} << FractionBitsInHigh;
+    const WIDE Lowest = WIDE{XLow} * YLow;
+    const WIDE Middle = WIDE{XTop} * YLow + WIDE{XLow} * YTop + (Lowest >> WordBits);
+    const WIDE Above = WIDE{XTop} * YTop + (Middle >> WordBits);
+    const WIDE Below = Middle << WordBits | static_cast<std::uint64_t>(Lowest);
+    const bool Carried = (Above >> (2 * Bits - 1 - 2 * WordBits)) != 0;
+    const int Dropped = Bits - 1 + (Carried ? 1 : 0);
+    const auto Exponent = static_cast<std::int64_t>(XExponent + YExponent + Carried) - ExponentBias;
+    if (Exponent <= 0) return X * Y;
 
     // To nearest, and of two equally near the one with an even last bit.
-    WIDE Significand = Above << (WordBits - Dropped) | Rest >> Dropped;
-    const std::uint64_t Half = std::uint64_t{1} << (Dropped - 1);
-    const std::uint64_t Remainder = Rest & ((Half << 1) - 1);
+    WIDE Significand = Above << (2 * WordBits - Dropped) | Below >> Dropped;
+    const WIDE Half = WIDE{1} << (Dropped - 1);
+    const WIDE Remainder = Below & ((Half << 1) - 1);
     if (Remainder > Half || (Remainder == Half && (Significand & 1) != 0)) Significand++;
     const bool Overflowed = (Significand >> Bits) != 0;  // then the last bit is 0
     const std::uint64_t Biased = static_cast<std::uint64_t>(Exponent) + (Overflowed ? 1 : 0);
     if (Overflowed) Significand >>= 1;
-    if (Biased >= ExponentMask) return X * Widen<QUAD>(Y);
-    const std::uint64_t Sign = (High ^ YBits) >> 63 << 63;
+    if (Biased >= ExponentMask) return X * Y;
+    const std::uint64_t Sign = (XHigh ^ YHigh) >> 63 << 63;
     return JoinQuad({Sign | Biased << FractionBitsInHigh |
                          (static_cast<std::uint64_t>(Significand >> WordBits) & HighFraction),
                      static_cast<std::uint64_t>(Significand)});
@@ -222,7 +219,7 @@ struct SITEPASS {
     std::array<REAL, MaxStates> Factor;
     for (const NODE* Child : NODESPAN(Node.NodeList).subspan(1)) {
       BranchLh(*Child, Factor);
-      for (int From = 0; From < Site.NoOfStates; From++) Lh[From] *= Factor[From];
+      for (int From = 0; From < Site.NoOfStates; From++) Lh[From] = Times(Lh[From], Factor[From]);
       Steps += Scale(*Child);
       KeepInRange(Lh, Steps);
     }
@@ -258,7 +255,8 @@ struct SITEPASS {
         for (int From = 0; From < N; From++) Out[From] = Widen<REAL>(P[From * N + To]);
       } else {
         const REAL Below = Row(Child)[To];
-        for (int From = 0; From < N; From++) Out[From] = TimesDouble(Below, P[From * N + To]);
+        for (int From = 0; From < N; From++)
+          Out[From] = Times(Below, Widen<REAL>(P[From * N + To]));
       }
       if (!First)
         for (int From = 0; From < N; From++) Sum[From] = PlusPositive(Sum[From], Term[From]);
