@@ -310,14 +310,53 @@ TEST(DiscreteLh, ScalesRowsThatWouldUnderflow) {
   }
 }
 
-// The inline widening must be the conversion itself, bit for bit, or outputs would change.
-TEST(DiscreteLh, WidensADoubleExactlyAsTheConversionDoes) {
+// The inline widening, product and sum must be the library's, bit for bit, or outputs would
+// change. Random bits reach every exponent, so results also overflow and underflow. The products by
+// 1 + 2^-52 of a value whose last 52 bits are 2^51, and the sums of values one binary order apart,
+// are often halfway between two neighbours.
+TEST(DiscreteLh, WidensMultipliesAndAddsExactlyAsTheLibrary) {
   using WORDS128 = std::array<std::uint64_t, 2>;
+  const auto Bits = [](QUAD X) { return std::bit_cast<WORDS128>(X); };
   constexpr double Least = std::numeric_limits<double>::min();
   for (const double X :
        {1.0, -1.0, 0.1, 1 - 1e-16, 3e-300, Least, Least / 3, 0.0, -0.0,
         std::numeric_limits<double>::max(), std::numeric_limits<double>::infinity()})
-    EXPECT_EQ(std::bit_cast<WORDS128>(Widen<QUAD>(X)), std::bit_cast<WORDS128>(QUAD(X))) << X;
+    EXPECT_EQ(Bits(Widen<QUAD>(X)), Bits(QUAD(X))) << X;
+
+  std::mt19937_64 Engine(12);
+  constexpr std::uint64_t DoubleFraction = (std::uint64_t{1} << DoubleFractionBits) - 1;
+  constexpr std::uint64_t Sign = std::uint64_t{1} << 63;
+  const auto WithExponent = [](QUADWORDS Words, std::uint64_t Exponent) {
+    Words.High = (Words.High & ~(ExponentMask << FractionBitsInHigh)) | Exponent
+                                                                            << FractionBitsInHigh;
+    return Words;
+  };
+  const double Tie = 1 + std::numeric_limits<double>::epsilon();
+  for (int Pair = 0; Pair < 200000; Pair++) {
+    QUADWORDS Words = {Engine(), Engine()}, Other = {Engine(), Engine()};
+    std::uint64_t YBits = Engine();
+    const auto Near = static_cast<std::uint64_t>(ExponentBias + Pair % 64 - 32);
+    if (Pair % 4 == 0) {  // exponents near the middle of both ranges, where results are normal
+      Words = WithExponent(Words, Near);
+      Other = WithExponent(Other, Near + Pair % 7);
+      YBits = (YBits & DoubleFraction) | (DoubleExponentBias + Pair % 9 - 4U) << DoubleFractionBits;
+    }
+    if (Pair % 4 == 1) {
+      Words.Low = (Words.Low & ~DoubleFraction) | std::uint64_t{1} << (DoubleFractionBits - 1);
+      YBits = std::bit_cast<std::uint64_t>(Tie);
+      Other = WithExponent(Other, (Words.High >> FractionBitsInHigh & ExponentMask) + Pair % 3);
+    }
+    const double Y = std::bit_cast<double>(YBits);
+    const QUAD X = JoinQuad(Words), Z = JoinQuad(Other);
+    if (X != X || Z != Z) continue;  // which NaN comes out is the library's own
+    ASSERT_EQ(Bits(Times(X, Widen<QUAD>(Y))), Bits(X * QUAD(Y))) << Pair;
+    ASSERT_EQ(Bits(Times(X, Z)), Bits(X * Z)) << Pair;
+    ASSERT_EQ(Bits(PlusPositive(X, Z)), Bits(X + Z)) << Pair;
+    const QUAD PositiveX = JoinQuad({Words.High & ~Sign, Words.Low});
+    const QUAD PositiveZ = JoinQuad({Other.High & ~Sign, Other.Low});
+    if (PositiveX != PositiveX || PositiveZ != PositiveZ) continue;
+    ASSERT_EQ(Bits(PlusPositive(PositiveX, PositiveZ)), Bits(PositiveX + PositiveZ)) << Pair;
+  }
 }
 
 // Whole sites per thread, and threads that share the nodes of one site, on a tree that needs

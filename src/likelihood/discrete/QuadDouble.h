@@ -10,6 +10,7 @@
 #include <span>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "likelihood/discrete/partials.h"
@@ -26,49 +27,169 @@ namespace cladovex {
 inline constexpr int ScaleStep = 4096;
 
 // A 128-bit IEEE value's high 64-bit word holds its sign, its 15-bit exponent, biased so that 1 has
-// ExponentBias, and 48 of its 112 fraction bits.
+// ExponentBias, and 48 of its 112 fraction bits; the low word holds the other 64.
 inline constexpr int ExponentBias = 16383, FractionBitsInHigh = 112 - 64;
+inline constexpr std::uint64_t ExponentMask = 0x7fff;
+
+// A double's word holds its sign, its 11-bit exponent, biased so that 1 has 1023, and 52 fraction
+// bits.
+inline constexpr int DoubleFractionBits = 52;
+inline constexpr std::uint64_t DoubleExponentMask = 0x7ff, DoubleExponentBias = 1023;
+
+struct QUADWORDS {
+  std::uint64_t High;
+  std::uint64_t Low;
+};
+
+inline QUADWORDS SplitQuad(QUAD X) {
+  const auto Words = std::bit_cast<std::array<std::uint64_t, 2>>(X);
+  return std::endian::native == std::endian::little ? QUADWORDS{Words[1], Words[0]}
+                                                    : QUADWORDS{Words[0], Words[1]};
+}
+
+inline QUAD JoinQuad(QUADWORDS Words) {
+  return std::bit_cast<QUAD>(std::endian::native == std::endian::little
+                                 ? std::array<std::uint64_t, 2>{Words.Low, Words.High}
+                                 : std::array<std::uint64_t, 2>{Words.High, Words.Low});
+}
 
 // 0 for zero and for values below the normal range.
 inline int BinaryExponent(QUAD X) {
-  constexpr int ExponentMask = 0x7fff;
-  const auto Words = std::bit_cast<std::array<std::uint64_t, 2>>(X);
-  const std::uint64_t High = Words[std::endian::native == std::endian::little ? 1 : 0];
-  return static_cast<int>(High >> FractionBitsInHigh) & ExponentMask;
+  return static_cast<int>(SplitQuad(X).High >> FractionBitsInHigh & ExponentMask);
 }
 
 // 2^(Steps ScaleStep), exactly, for Steps up to 3; 0 where that is below the normal range.
 inline QUAD ScalePower(int Steps) {
   const int Exponent = ExponentBias + Steps * ScaleStep;
   if (Exponent <= 0) return 0;
-  const std::uint64_t High = static_cast<std::uint64_t>(Exponent) << FractionBitsInHigh;
-  return std::bit_cast<QUAD>(std::endian::native == std::endian::little
-                                 ? std::array<std::uint64_t, 2>{0, High}
-                                 : std::array<std::uint64_t, 2>{High, 0});
+  return JoinQuad({static_cast<std::uint64_t>(Exponent) << FractionBitsInHigh, 0});
 }
 
-// X exactly, as a conversion gives it, but inline: the library's conversion costs more than the
-// product that follows. Zero, values below the normal range, infinities and NaN take the library's.
+// The pruning's 128-bit arithmetic is done in software, and the library's general routines cost
+// several times what the common case of normal values needs. These give exactly the library's
+// results, rounded to nearest, and leave every other case to it.
+
+// X exactly, as a conversion gives it. Zero, values below the normal range, infinities and NaN
+// take the library's conversion.
 template <class REAL>
 REAL Widen(double X) {
   if constexpr (std::is_same_v<REAL, QUAD>) {
-    constexpr int DoubleFractionBits = 52;
-    constexpr std::uint64_t DoubleExponentMask = 0x7ff, DoubleExponentBias = 1023;
-    constexpr std::uint64_t Rebias = ExponentBias - DoubleExponentBias;
-    constexpr int LowShift = 64 - (DoubleFractionBits - FractionBitsInHigh);
     const auto Bits = std::bit_cast<std::uint64_t>(X);
     const std::uint64_t Exponent = Bits >> DoubleFractionBits & DoubleExponentMask;
     if (Exponent == 0 || Exponent == DoubleExponentMask) return X;
+    constexpr int LowBits = DoubleFractionBits - FractionBitsInHigh;
     const std::uint64_t Sign = Bits >> 63 << 63;
     const std::uint64_t Fraction = Bits & ((std::uint64_t{1} << DoubleFractionBits) - 1);
-    const std::uint64_t High = Sign | (Exponent + Rebias) << FractionBitsInHigh |
-                               Fraction >> (DoubleFractionBits - FractionBitsInHigh);
-    const std::uint64_t Low = Fraction << LowShift;
-    return std::bit_cast<QUAD>(std::endian::native == std::endian::little
-                                   ? std::array<std::uint64_t, 2>{Low, High}
-                                   : std::array<std::uint64_t, 2>{High, Low});
+    const std::uint64_t Biased = Exponent - DoubleExponentBias + ExponentBias;
+    return JoinQuad(
+        {Sign | Biased << FractionBitsInHigh | Fraction >> LowBits, Fraction << (64 - LowBits)});
   } else {
     return X;
+  }
+}
+
+// X Y. A product that leaves the normal range, and every operand that is not normal, take the
+// library's multiplication.
+template <class REAL>
+REAL Times(REAL X, REAL Y) {
+  if constexpr (std::is_same_v<REAL, QUAD>) {
+    using WIDE = unsigned __int128;
+    constexpr int Bits = 113, WordBits = 64;
+    constexpr std::uint64_t HighFraction = (std::uint64_t{1} << FractionBitsInHigh) - 1;
+    const auto [XHigh, XLow] = SplitQuad(X);
+    const auto [YHigh, YLow] = SplitQuad(Y);
+    const std::uint64_t XExponent = XHigh >> FractionBitsInHigh & ExponentMask;
+    const std::uint64_t YExponent = YHigh >> FractionBitsInHigh & ExponentMask;
+    if (XExponent == 0 || XExponent == ExponentMask || YExponent == 0 || YExponent == ExponentMask)
+      return X * Y;
+
+    // The significands with their leading ones, of 113 bits each, make a product of 225 or 226
+    // bits: Above 2^128 + Below, from the products of their 64-bit words.
+    const std::uint64_t XTop = (XHigh & HighFraction) | std::uint64_t{1} << FractionBitsInHigh;
+    const std::uint64_t YTop = (YHigh & HighFraction) | std::uint64_t{1} << FractionBitsInHigh;
+    const WIDE Lowest = WIDE{XLow} * YLow;
+    const WIDE Middle = WIDE{XTop} * YLow + WIDE{XLow} * YTop + (Lowest >> WordBits);
+    const WIDE Above = WIDE{XTop} * YTop + (Middle >> WordBits);
+    const WIDE Below = Middle << WordBits | static_cast<std::uint64_t>(Lowest);
+    const bool Carried = (Above >> (2 * Bits - 1 - 2 * WordBits)) != 0;
+    const int Dropped = Bits - 1 + (Carried ? 1 : 0);
+    const auto Exponent = static_cast<std::int64_t>(XExponent + YExponent + Carried) - ExponentBias;
+    if (Exponent <= 0) return X * Y;
+
+    // To nearest, and of two equally near the one with an even last bit.
+    WIDE Significand = Above << (2 * WordBits - Dropped) | Below >> Dropped;
+    const WIDE Half = WIDE{1} << (Dropped - 1);
+    const WIDE Remainder = Below & ((Half << 1) - 1);
+    if (Remainder > Half || (Remainder == Half && (Significand & 1) != 0)) Significand++;
+    const bool Overflowed = (Significand >> Bits) != 0;  // then the last bit is 0
+    const std::uint64_t Biased = static_cast<std::uint64_t>(Exponent) + (Overflowed ? 1 : 0);
+    if (Overflowed) Significand >>= 1;
+    if (Biased >= ExponentMask) return X * Y;
+    const std::uint64_t Sign = (XHigh ^ YHigh) >> 63 << 63;
+    return JoinQuad({Sign | Biased << FractionBitsInHigh |
+                         (static_cast<std::uint64_t>(Significand >> WordBits) & HighFraction),
+                     static_cast<std::uint64_t>(Significand)});
+  } else {
+    return X * Y;
+  }
+}
+
+// X + Y for positive X and Y. A sum that leaves the normal range, and every operand that is not
+// normal and positive, take the library's addition.
+template <class REAL>
+REAL PlusPositive(REAL X, REAL Y) {
+  if constexpr (std::is_same_v<REAL, QUAD>) {
+    using WIDE = unsigned __int128;
+    constexpr int Bits = 113, WordBits = 64, Extra = 3;  // the guard, round and sticky bits
+    constexpr std::uint64_t HighFraction = (std::uint64_t{1} << FractionBitsInHigh) - 1;
+    const auto Unpack = [](QUAD Value) {
+      const auto [High, Low] = SplitQuad(Value);
+      return std::pair{High >> FractionBitsInHigh, (WIDE{High} << WordBits | Low)};
+    };
+    auto [XExponent, XWords] = Unpack(X);
+    auto [YExponent, YWords] = Unpack(Y);
+    const auto Usable = [](std::uint64_t SignAndExponent) {
+      return SignAndExponent != 0 && SignAndExponent < ExponentMask;
+    };
+    if (!Usable(XExponent) || !Usable(YExponent)) return X + Y;
+    if (XWords < YWords) {  // for positive values the order of the bits is that of the values
+      std::swap(XExponent, YExponent);
+      std::swap(XWords, YWords);
+    }
+
+    // The significands with their leading ones, and room for the bits that rounding needs. Of the
+    // smaller one's bits that are shifted out, only whether any was 1 matters.
+    const auto Significand = [](WIDE Words) {
+      return ((Words & ((WIDE{1} << (Bits - 1)) - 1)) | WIDE{1} << (Bits - 1)) << Extra;
+    };
+    const WIDE Larger = Significand(XWords), Smaller = Significand(YWords);
+    const std::uint64_t Gap = XExponent - YExponent;
+    const WIDE Aligned =
+        Gap >= Bits + Extra
+            ? 1
+            : Smaller >> Gap | static_cast<WIDE>((Smaller & ((WIDE{1} << Gap) - 1)) != 0);
+    WIDE Sum = Larger + Aligned;
+    std::uint64_t Exponent = XExponent;
+    if (Sum >> (Bits + Extra) != 0) {
+      Sum = Sum >> 1 | (Sum & 1);
+      Exponent++;
+    }
+
+    // To nearest, and of two equally near the one with an even last bit.
+    constexpr WIDE Half = WIDE{1} << (Extra - 1);
+    const WIDE Remainder = Sum & ((Half << 1) - 1);
+    Sum >>= Extra;
+    if (Remainder > Half || (Remainder == Half && (Sum & 1) != 0)) Sum++;
+    if (Sum >> Bits != 0) {
+      Sum >>= 1;
+      Exponent++;
+    }
+    if (Exponent >= ExponentMask) return X + Y;
+    return JoinQuad({Exponent << FractionBitsInHigh |
+                         (static_cast<std::uint64_t>(Sum >> WordBits) & HighFraction),
+                     static_cast<std::uint64_t>(Sum)});
+  } else {
+    return X + Y;
   }
 }
 
@@ -98,7 +219,7 @@ struct SITEPASS {
     std::array<REAL, MaxStates> Factor;
     for (const NODE* Child : NODESPAN(Node.NodeList).subspan(1)) {
       BranchLh(*Child, Factor);
-      for (int From = 0; From < Site.NoOfStates; From++) Lh[From] *= Factor[From];
+      for (int From = 0; From < Site.NoOfStates; From++) Lh[From] = Times(Lh[From], Factor[From]);
       Steps += Scale(*Child);
       KeepInRange(Lh, Steps);
     }
@@ -130,11 +251,15 @@ struct SITEPASS {
     // Each loop's operations are independent of one another, so the processor can overlap them.
     const auto AddState = [&](int To, bool First) {
       const std::span<REAL> Out = First ? Sum : Term;
-      for (int From = 0; From < N; From++) Out[From] = Widen<REAL>(P[From * N + To]);
-      if (!Child.Tip())
-        for (int From = 0; From < N; From++) Out[From] *= Row(Child)[To];
+      if (Child.Tip()) {
+        for (int From = 0; From < N; From++) Out[From] = Widen<REAL>(P[From * N + To]);
+      } else {
+        const REAL Below = Row(Child)[To];
+        for (int From = 0; From < N; From++)
+          Out[From] = Times(Below, Widen<REAL>(P[From * N + To]));
+      }
       if (!First)
-        for (int From = 0; From < N; From++) Sum[From] += Term[From];
+        for (int From = 0; From < N; From++) Sum[From] = PlusPositive(Sum[From], Term[From]);
     };
 
     if (Child.Tip()) {
