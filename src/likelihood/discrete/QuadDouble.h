@@ -13,6 +13,10 @@
 #include <utility>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "likelihood/discrete/partials.h"
 #include "records/options.h"
 #include "records/pruning.h"
@@ -41,16 +45,24 @@ struct QUADWORDS {
   std::uint64_t Low;
 };
 
+// A 128-bit integer has the same order of bytes as a 128-bit floating-point value, whatever the
+// machine's. Compilers still join the two words through memory, written in halves and read back
+// whole, which stalls the processor for longer than the arithmetic takes; a vector register, where
+// there is one, joins them in place.
 inline QUADWORDS SplitQuad(QUAD X) {
-  const auto Words = std::bit_cast<std::array<std::uint64_t, 2>>(X);
-  return std::endian::native == std::endian::little ? QUADWORDS{Words[1], Words[0]}
-                                                    : QUADWORDS{Words[0], Words[1]};
+  constexpr int WordBits = 64;
+  const auto Bits = std::bit_cast<unsigned __int128>(X);
+  return {static_cast<std::uint64_t>(Bits >> WordBits), static_cast<std::uint64_t>(Bits)};
 }
 
 inline QUAD JoinQuad(QUADWORDS Words) {
-  return std::bit_cast<QUAD>(std::endian::native == std::endian::little
-                                 ? std::array<std::uint64_t, 2>{Words.Low, Words.High}
-                                 : std::array<std::uint64_t, 2>{Words.High, Words.Low});
+#ifdef __SSE2__
+  return std::bit_cast<QUAD>(
+      _mm_set_epi64x(static_cast<long long>(Words.High), static_cast<long long>(Words.Low)));
+#else
+  constexpr int WordBits = 64;
+  return std::bit_cast<QUAD>(static_cast<unsigned __int128>(Words.High) << WordBits | Words.Low);
+#endif
 }
 
 // 0 for zero and for values below the normal range.
