@@ -1,6 +1,7 @@
 #include "likelihood/objective.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -81,13 +82,31 @@ std::vector<double> AtNeutral(const OPTIONS& Opt, const RATES& Rates) {
   return Free;
 }
 
-std::vector<std::vector<double>> AtKappaEnds(const OPTIONS& Opt, const RATES& Rates) {
+std::vector<std::vector<double>> AcrossKappa(const OPTIONS& Opt, const TREE& Tree,
+                                             const RATES& Rates) {
   const auto Kappa = KappaPosition(Opt, Rates);
   if (!Kappa) return {};
-  std::vector<std::vector<double>> Ends = {Rates.Rates, Rates.Rates};
-  Ends[0][*Kappa] = RateRange.Min;
-  Ends[1][*Kappa] = MaxSearchKappa;
-  return Ends;
+  // Expected changes over the tree grow with the rates times the summed powered lengths.
+  const auto TreeLength = [&](double Power) {
+    double Sum = 0;
+    for (const NODE* Node : Tree.Branches()) Sum += std::pow(Node->Length, Power);
+    return Sum;
+  };
+  const double Before = TreeLength(Rates.Rates[*Kappa]);
+  constexpr std::array Kappas = {RateRange.Min, 1.0, 2.0, 3.0, 4.0, MaxSearchKappa};
+  std::vector<std::vector<double>> Starts;
+  for (const double Value : Kappas) {
+    std::vector<double> Start = Rates.Rates;
+    Start[*Kappa] = Value;
+    const double After = TreeLength(Value);
+    double Mean = 0;
+    for (size_t I = 0; I < *Kappa; I++) Mean += Start[I] / static_cast<double>(*Kappa);
+    if (Before > 0 && After > 0)
+      for (size_t I = 0; I < *Kappa; I++)
+        Start[I] = RateRange.Clamp(std::max(Start[I], Mean) * Before / After);
+    Starts.push_back(std::move(Start));
+  }
+  return Starts;
 }
 
 }  // namespace cladovex

@@ -56,8 +56,13 @@ class SEARCHSCALE {
 // often caught by a lower peak of small shapes.
 std::vector<double> AtNeutral(const OPTIONS& Opt, const RATES& Rates);
 
-// The state's free vector with a discrete kappa at each end of its range, or none. Kappa may have a
-// peak near 0 and one at large kappa with fast rates, which random starts seldom both reach.
-std::vector<std::vector<double>> AtKappaEnds(const OPTIONS& Opt, const RATES& Rates);
+// The state's free vector with a discrete kappa at each of a few values across its range, or none.
+// Kappa may have a peak near 0 and one at large kappa with fast rates, which random starts seldom
+// both reach. Raising kappa on lengths below 1 shortens the tree, so each start scales the rates
+// and switch rates to keep the expected changes over the tree, the rates times its summed powered
+// lengths. The fast peak wants every rate fast, and a rate at its lower bound is far from there on
+// the search's logarithms, so each rate is first raised to at least the mean of the rates.
+std::vector<std::vector<double>> AcrossKappa(const OPTIONS& Opt, const TREE& Tree,
+                                             const RATES& Rates);
 
 }  // namespace cladovex

@@ -64,7 +64,7 @@ void OptMultiD(const OPTIONS& Opt, TREES& Trees, RATES& Rates) {
   // With no tries the start is the fit.
   if (Opt.MLTries == 0) return;
 
-  for (const std::vector<double>& Start : AtKappaEnds(Opt, Rates)) {
+  for (const std::vector<double>& Start : AcrossKappa(Opt, Trees.Tree[Rates.TreeNo], Rates)) {
     Rates.Rates = Start;
     Keep(Minimise(Opt, Trees, Rates, /*Illc=*/false));
   }
