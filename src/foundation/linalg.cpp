@@ -98,7 +98,7 @@ int LargestRow(const MATRIX& A, int Col) {
 }
 
 // The reflection that takes A's column Col, from row Col on, of norm Norm, onto its first element,
-// applied to the later columns and to Y. R's diagonal element takes the column's place.
+// applied to the later columns and to Y, if given. R's diagonal element takes the column's place.
 void Reflect(MATRIX& A, std::span<double> Y, int Col, double Norm) {
   const int Rows = A.NoOfRows;
   const double Diagonal = A[Col][Col];
@@ -114,21 +114,24 @@ void Reflect(MATRIX& A, std::span<double> Y, int Col, double Norm) {
   };
   for (int Other = Col + 1; Other < A.NoOfCols; Other++)
     Apply([&](int Row) -> double& { return A[Row][Other]; });
-  Apply([&](int Row) -> double& { return Y[Row]; });
+  if (!Y.empty()) Apply([&](int Row) -> double& { return Y[Row]; });
   A[Col][Col] = Image;
 }
 
-// Householder's triangular factor R of A, in A's upper triangle, as in LeastSquares: rows largest
-// first, and columns by their norm, but the first Fixed all before the others. Order[Col] is the
-// column of A that R's column Col stands for. False when a column is, within the test of
-// LeastSquares, a combination of the columns before it.
-bool Triangularise(MATRIX& A, int Fixed, std::vector<int>& Order) {
+// Householder's triangular factor R of A, in A's upper triangle: rows largest first, and columns
+// by their norm, but the first Fixed all before the others. Order[Col] is the column of A that R's
+// column Col stands for. Y, if given, is reflected with A, and OriginalY follows its rows. False
+// when a column is a combination of the columns before it: when what is left of it is at most
+// RoundingShare of its norm in the rows not yet reflected. Rounding leaves in each row some
+// RoundingShare of that row's own values, so a heavy row, once used, leaves no error of its own
+// size behind.
+bool Triangularise(MATRIX& A, int Fixed, std::vector<int>& Order, std::span<double> Y = {},
+                   std::span<double> OriginalY = {}) {
   const int Rows = A.NoOfRows, Cols = A.NoOfCols;
   if (Rows < Cols) return false;
-  MATRIX Original = A;
+  MATRIX Original = A;  // A's rows as they were, in A's current order
   Order.resize(Cols);
   std::iota(Order.begin(), Order.end(), 0);
-  std::vector<double> Unused(Rows);
 
   for (int Col = 0; Col < Cols; Col++) {
     const int End = Col < Fixed ? Fixed : Cols;
@@ -145,7 +148,9 @@ bool Triangularise(MATRIX& A, int Fixed, std::vector<int>& Order) {
 
     const int Largest = LargestRow(A, Col);
     for (MATRIX* M : {&A, &Original}) SwapRows(*M, Col, Largest);
-    Reflect(A, Unused, Col, Norm);
+    for (const std::span<double> Values : {Y, OriginalY})
+      if (!Values.empty()) std::swap(Values[Col], Values[Largest]);
+    Reflect(A, Y, Col, Norm);
   }
   return true;
 }
@@ -237,33 +242,9 @@ bool InvertPositiveDefinite(MATRIX& M, MATINVERTINFO& Info) {
 
 LSFIT LeastSquares(MATRIX& A, std::span<double> Y, std::span<double> X, double& RSS) {
   const int Rows = A.NoOfRows, Cols = A.NoOfCols;
-  if (Rows < Cols) return LSFIT::Singular;
-  // A's rows as they were, in A's current order. Rounding leaves in each row some RoundingShare of
-  // that row's own values, so what is left of a column is compared with the column as it was in
-  // the rows not yet reflected: a heavy row, once used, leaves no error of its own size behind.
-  MATRIX Original = A;
   std::vector<double> OriginalY(Y.begin(), Y.end());
-  std::vector<int> Order(Cols);
-  std::iota(Order.begin(), Order.end(), 0);
-
-  for (int Col = 0; Col < Cols; Col++) {
-    int Best = Col;
-    double Norm = -1;
-    for (int Other = Col; Other < Cols; Other++)
-      if (const double Left = ColumnNorm(A, Other, Col); Left > Norm) {
-        Norm = Left;
-        Best = Other;
-      }
-    for (MATRIX* M : {&A, &Original}) SwapColumns(*M, Col, Best);
-    std::swap(Order[Col], Order[Best]);
-    if (!(Norm > RoundingShare(Cols) * ColumnNorm(Original, Col, Col))) return LSFIT::Singular;
-
-    const int Largest = LargestRow(A, Col);
-    for (MATRIX* M : {&A, &Original}) SwapRows(*M, Col, Largest);
-    for (const std::span<double> Values : {Y, std::span<double>(OriginalY)})
-      std::swap(Values[Col], Values[Largest]);
-    Reflect(A, Y, Col, Norm);
-  }
+  std::vector<int> Order;
+  if (!Triangularise(A, 0, Order, Y, OriginalY)) return LSFIT::Singular;
 
   RSS = 0;
   double Before = 0;
