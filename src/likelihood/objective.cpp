@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "likelihood/likelihood.h"
 #include "likelihood/mapping.h"
@@ -106,6 +107,33 @@ std::vector<std::vector<double>> AcrossKappa(const OPTIONS& Opt, const TREE& Tre
         Start[I] = RateRange.Clamp(std::max(Start[I], Mean) * Before / After);
     Starts.push_back(std::move(Start));
   }
+  return Starts;
+}
+
+std::vector<std::vector<double>> SwappingClosedRates(const OPTIONS& Opt, TREES& Trees, RATES& Rates,
+                                                     size_t Count) {
+  if (Opt.UseContinuousData() || Rates.Analysis != ANALYSIS_ML) return {};
+  const std::vector<double> From = Rates.Rates;
+  const auto Free = std::span(From).first(NoOfFreeRates(Opt));
+  if (Free.empty()) return {};
+  constexpr double ClosedShare = 1e-6;
+  const double Closed = ClosedShare * std::ranges::max(Free);
+
+  std::vector<std::pair<double, std::vector<double>>> Scored;
+  for (size_t Shut = 0; Shut < Free.size(); Shut++)
+    for (size_t Open = 0; Open < Free.size(); Open++)
+      if (Free[Shut] < Closed && Free[Open] >= Closed) {
+        Rates.Rates = From;
+        std::swap(Rates.Rates[Shut], Rates.Rates[Open]);
+        Scored.emplace_back(Likelihood(Opt, Trees, Rates), Rates.Rates);
+      }
+  Rates.Rates = From;
+  std::ranges::stable_sort(
+      Scored, [](const auto& A, const auto& B) { return IsBetterLh(A.first, B.first); });
+
+  Scored.resize(std::min(Count, Scored.size()));
+  std::vector<std::vector<double>> Starts;
+  for (auto& [Lh, Start] : Scored) Starts.push_back(std::move(Start));
   return Starts;
 }
 

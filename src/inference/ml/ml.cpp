@@ -69,11 +69,24 @@ void OptMultiD(const OPTIONS& Opt, TREES& Trees, RATES& Rates) {
     Keep(Minimise(Opt, Trees, Rates, /*Illc=*/false));
   }
 
+  // Each round runs from the most promising swaps of a closed and an open rate at the best point,
+  // and a round that gains is followed by another from the new best.
+  constexpr double NoGain = 1e-6;
+  constexpr int MaxSwapRounds = 3;
+  constexpr size_t SwapsPerRound = 3;
+  for (int Round = 0; Round < MaxSwapRounds; Round++) {
+    const double Before = BestLh;
+    for (const std::vector<double>& Start : SwappingClosedRates(Opt, Trees, Rates, SwapsPerRound)) {
+      Rates.Rates = Start;
+      Keep(Minimise(Opt, Trees, Rates, /*Illc=*/false));
+    }
+    if (BestLh - Before < NoGain) break;
+  }
+
   // A run ends where its steps have grown short, which on a flat ridge, or where a ridge meets a
   // bound, is still below the top. Runs with random steps, which shake the point off such a ridge,
   // go on from the best point until one gains nothing that counts. Each starts a step inside the
   // upper bounds, from where such a ridge can be followed down.
-  constexpr double NoGain = 1e-6;
   constexpr int MaxRuns = 20;
   const SEARCHSCALE Scale(Opt, Rates);
   for (int Run = 0; Run < MaxRuns; Run++) {
