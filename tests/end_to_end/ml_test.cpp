@@ -76,28 +76,63 @@ const char* const SimulatedTree =
     "18:0.0632):0.0272):0.0483,13:0.1387):0.0207,((22:0.0112,16:0.0112):0.0198,"
     "40:0.0311):0.1284):0.0522):0.4269):0.3615)";
 
-// Two binary traits that evolved apart on it.
-SAMPLE TwoTraits() {
-  const std::string First = "1111111111111011111101111111111111011111";
-  const std::string Second = "1111111111111111111111111111111011111111";
+// Two binary traits of taxa 1, 2, ... on a tree.
+SAMPLE TwoTraits(const char* Tree, const std::string& First, const std::string& Second) {
   std::string Data;
-  for (int No = 1; No <= 40; No++)
-    Data += Format("%s %c %c\n", TaxonName(No).c_str(), First[No - 1], Second[No - 1]);
-  return {{SimulatedTree}, Data};
+  for (size_t No = 1; No <= First.size(); No++)
+    Data += Format("%s %c %c\n", TaxonName(static_cast<int>(No)).c_str(), First[No - 1],
+                   Second[No - 1]);
+  return {{Tree}, Data};
 }
 
-// Each model holds the other at a point inside its bounds, so its maximum is at least as high.
-TEST(MaximumLikelihood, NoModelScoresBelowOneThatItHolds) {
+// Two binary traits that evolved apart on it.
+SAMPLE TwoTraits() {
+  return TwoTraits(SimulatedTree, "1111111111111011111101111111111111011111",
+                   "1111111111111111111111111111111011111111");
+}
+
+// Each larger model holds the smaller at a point inside its bounds, so its maximum is at least as
+// high.
+void ExpectNoneBelowWhatItHolds(const SAMPLE& Sample,
+                                const std::vector<std::pair<const char*, const char*>>& Nested) {
   const SCRATCH Scratch;
-  const SAMPLE Sample = TwoTraits();
-  const std::vector<std::pair<const char*, const char*>> Nested = {
-      {"3; 1", "2; 1"},
-      {"2; 1; kappa", "2; 1"},
-      {"3; 1; kappa", "3; 1"},
-      {"2; 1; gamma 4", "2; 1; gamma 4 1000"}};
   for (const auto& [Larger, Smaller] : Nested)
     EXPECT_GE(Analyse(Sample, Larger).Mean("Lh") + 1e-6, Analyse(Sample, Smaller).Mean("Lh"))
         << Larger << " holds " << Smaller;
+}
+
+TEST(MaximumLikelihood, NoModelScoresBelowOneThatItHolds) {
+  ExpectNoneBelowWhatItHolds(TwoTraits(), {{"3; 1", "2; 1"},
+                                           {"2; 1; kappa", "2; 1"},
+                                           {"3; 1; kappa", "3; 1"},
+                                           {"2; 1; gamma 4", "2; 1; gamma 4 1000"}});
+}
+
+// 16 taxa on short branches, whose kappa has a peak near 0.3 and a higher one near 3.6 with fast
+// rates.
+TEST(MaximumLikelihood, KappaFindsItsPeakAtFastRates) {
+  const SAMPLE Sample = TwoTraits(
+      "((13:0.1571,(((4:0.0001,16:0.0001):0.0785,12:0.0785):0.0627,7:0.1412):0.0159):0.0429,"
+      "(9:0.1893,(((6:0.0082,11:0.0082):0.0840,5:0.0922):0.0065,((14:0.0568,3:0.0568):0.0372,"
+      "(((8:0.0375,(10:0.0208,15:0.0208):0.0167):0.0058,1:0.0432):0.0118,2:0.0550):0.0390):0.0048)"
+      ":0.0905):0.0107)",
+      "0000001010000000", "1111110101110111");
+  ExpectNoneBelowWhatItHolds(Sample,
+                             {{"2; 1; kappa", "2; 1; kappa 3"}, {"3; 1; kappa", "3; 1; kappa 3"}});
+}
+
+// 25 taxa whose best fit closes q12 and q13, where random starts mostly reach a lower peak that
+// closes q13 and q21.
+TEST(MaximumLikelihood, DependentFindsThePeakThatClosesOtherRates) {
+  const SAMPLE Sample = TwoTraits(
+      "(((((4:0.0232,8:0.0232):0.0100,24:0.0331):0.0120,((13:0.0089,10:0.0089):0.0129,"
+      "(22:0.0018,3:0.0018):0.0200):0.0233):0.0052,15:0.0503):0.0497,(2:0.0920,(((((((7:0.0003,"
+      "12:0.0003):0.0046,5:0.0049):0.0156,14:0.0205):0.0210,19:0.0415):0.0185,((25:0.0095,"
+      "16:0.0095):0.0450,(1:0.0309,(18:0.0106,11:0.0106):0.0204):0.0235):0.0056):0.0206,"
+      "6:0.0806):0.0092,(((23:0.0092,20:0.0092):0.0519,(21:0.0009,17:0.0009):0.0601):0.0134,"
+      "9:0.0744):0.0154):0.0022):0.0080)",
+      "1000111111010101001000011", "0011000011101011110111100");
+  ExpectNoneBelowWhatItHolds(Sample, {{"3; 1", "3; 1; restrict q12 0"}});
 }
 
 TEST(MaximumLikelihood, OneTransformWhoseMaximumIsAtItsBoundEndsThere) {
