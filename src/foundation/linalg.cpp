@@ -119,17 +119,19 @@ void Reflect(MATRIX& A, std::span<double> Y, int Col, double Norm) {
 }
 
 // Householder's triangular factor R of A, in A's upper triangle: rows largest first, and columns
-// by their norm, but the first Fixed all before the others. Order[Col] is the column of A that R's
-// column Col stands for. Y, if given, is reflected with A, and OriginalY follows its rows. False
-// when a column is a combination of the columns before it: when what is left of it is at most
-// RoundingShare of its norm in the rows not yet reflected. Rounding leaves in each row some
+// by their norm, but the first Fixed all before the others, with Work.Order as the columns of A
+// that R's columns stand for. Y, if given, is reflected with A, and Work.OriginalY follows its
+// rows. False when a column is a combination of the columns before it: when what is left of it is
+// at most RoundingShare of its norm in the rows not yet reflected. Rounding leaves in each row some
 // RoundingShare of that row's own values, so a heavy row, once used, leaves no error of its own
 // size behind.
-bool Triangularise(MATRIX& A, int Fixed, std::vector<int>& Order, std::span<double> Y = {},
-                   std::span<double> OriginalY = {}) {
+bool Triangularise(MATRIX& A, int Fixed, FACTORWORK& Work, std::span<double> Y = {}) {
   const int Rows = A.NoOfRows, Cols = A.NoOfCols;
   if (Rows < Cols) return false;
-  MATRIX Original = A;  // A's rows as they were, in A's current order
+  MATRIX& Original = Work.Original;
+  Original = A;
+  std::vector<int>& Order = Work.Order;
+  const std::span<double> OriginalY = Y.empty() ? std::span<double>() : Work.OriginalY;
   Order.resize(Cols);
   std::iota(Order.begin(), Order.end(), 0);
 
@@ -240,11 +242,13 @@ bool InvertPositiveDefinite(MATRIX& M, MATINVERTINFO& Info) {
   return true;
 }
 
-LSFIT LeastSquares(MATRIX& A, std::span<double> Y, std::span<double> X, double& RSS) {
+LSFIT LeastSquares(MATRIX& A, std::span<double> Y, std::span<double> X, double& RSS,
+                   FACTORWORK& Work) {
   const int Rows = A.NoOfRows, Cols = A.NoOfCols;
-  std::vector<double> OriginalY(Y.begin(), Y.end());
-  std::vector<int> Order;
-  if (!Triangularise(A, 0, Order, Y, OriginalY)) return LSFIT::Singular;
+  Work.OriginalY.assign(Y.begin(), Y.end());
+  if (!Triangularise(A, 0, Work, Y)) return LSFIT::Singular;
+  const std::span<const double> OriginalY = Work.OriginalY;
+  const std::span<const int> Order = Work.Order;
 
   RSS = 0;
   double Before = 0;
@@ -262,9 +266,9 @@ LSFIT LeastSquares(MATRIX& A, std::span<double> Y, std::span<double> X, double& 
   return RSS > Share * Share * Before ? LSFIT::Fitted : LSFIT::Exact;
 }
 
-bool ResidualGram(MATRIX& A, int Fixed, MATRIX& Gram, double& LogDet) {
-  std::vector<int> Order;
-  if (!Triangularise(A, Fixed, Order)) return false;
+bool ResidualGram(MATRIX& A, int Fixed, MATRIX& Gram, double& LogDet, FACTORWORK& Work) {
+  if (!Triangularise(A, Fixed, Work)) return false;
+  const std::span<const int> Order = Work.Order;
   // E' E = S' S, with S the rows and columns of R from Fixed on.
   const int Cols = A.NoOfCols;
   LogDet = 0;
@@ -278,9 +282,9 @@ bool ResidualGram(MATRIX& A, int Fixed, MATRIX& Gram, double& LogDet) {
   return true;
 }
 
-bool InvertGram(MATRIX& A, MATRIX& Inv) {
-  std::vector<int> Order;
-  if (!Triangularise(A, 0, Order)) return false;
+bool InvertGram(MATRIX& A, MATRIX& Inv, FACTORWORK& Work) {
+  if (!Triangularise(A, 0, Work)) return false;
+  const std::span<const int> Order = Work.Order;
   // (A' A)^-1 = R^-1 R^-T; column Col of R^-1 solves R X = e_Col, and is 0 below its diagonal.
   const int Cols = A.NoOfCols;
   MATRIX RInv(Cols, Cols);

@@ -48,18 +48,20 @@ enum class LSFIT {
 // heavily weighted rows are fitted as exactly as the others. A and Y are destroyed; RSS is the
 // residual sum of squares. A column, or Y, counts as a combination of the columns before it when
 // the norm of what they leave of it is at most RoundingShare of its own norm in the rows left.
-[[nodiscard]] LSFIT LeastSquares(MATRIX& A, std::span<double> Y, std::span<double> X, double& RSS);
+[[nodiscard]] LSFIT LeastSquares(MATRIX& A, std::span<double> Y, std::span<double> X, double& RSS,
+                                 FACTORWORK& Work);
 
 // Of the residuals E that least squares on A's first Fixed columns leaves of each later column:
 // Gram = E' E, in the later columns' own order, and LogDet = ln |E' E|, both from the triangular
 // factor of A's reflections as in LeastSquares. Formed as sums of products of E, E' E can lose to
 // rounding all but a few heavily weighted rows; R keeps them all. False when a column is, within
 // the test of LeastSquares, a combination of the columns before it. A is destroyed.
-[[nodiscard]] bool ResidualGram(MATRIX& A, int Fixed, MATRIX& Gram, double& LogDet);
+[[nodiscard]] bool ResidualGram(MATRIX& A, int Fixed, MATRIX& Gram, double& LogDet,
+                                FACTORWORK& Work);
 
 // (A' A)^-1 from the same factor, R^-1 R^-T, which keeps the condition of A where inverting A' A
 // squares it. False, as ResidualGram, when A's columns are dependent. A is destroyed.
-[[nodiscard]] bool InvertGram(MATRIX& A, MATRIX& Inv);
+[[nodiscard]] bool InvertGram(MATRIX& A, MATRIX& Inv, FACTORWORK& Work);
 
 void SwapRows(MATRIX& M, int First, int Second);
 void SwapColumns(MATRIX& M, int First, int Second);

@@ -19,6 +19,14 @@ struct MATRIX {
   MATRIX(int Rows, int Cols)
       : NoOfRows(Rows), NoOfCols(Cols), Data(static_cast<size_t>(Rows) * Cols) {}
 
+  // Rows x Cols of values left to the caller to set, in the storage already held where it is large
+  // enough, so that working matrices of an evaluation are allocated once.
+  void Reshape(int Rows, int Cols) {
+    NoOfRows = Rows;
+    NoOfCols = Cols;
+    Data.resize(static_cast<size_t>(Rows) * Cols);
+  }
+
   std::span<double> operator[](size_t Row) {
     return {Data.data() + Row * NoOfCols, static_cast<size_t>(NoOfCols)};
   }
@@ -36,6 +44,14 @@ struct MATINVERTINFO {
 
   MATINVERTINFO() = default;
   explicit MATINVERTINFO(int N) : Inv(N, N), Pivots(N), Work(N) {}
+};
+
+// The workspace of the triangular factors of linalg.h (LeastSquares and the factors after it), so
+// that a caller that factorises on every evaluation allocates only while the sizes grow.
+struct FACTORWORK {
+  MATRIX Original;                // A's rows as they were, in A's current order
+  std::vector<int> Order;         // the column of A that each column of the factor stands for
+  std::vector<double> OriginalY;  // Y's values, in the same order
 };
 
 // C = A B

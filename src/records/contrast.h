@@ -31,6 +31,11 @@ struct CONTRAST {
   // The regression's standardised contrasts: a row per contrast, a column per predictor.
   MATRIX Design;
   std::vector<double> Response;
+
+  // The working storage of Sigma's determinant and the regression's fit in each evaluation.
+  MATRIX Standardised;  // every site's standardised contrasts
+  MATRIX Gram;
+  FACTORWORK Factor;
 };
 
 }  // namespace cladovex

@@ -66,6 +66,13 @@ struct TEMPCONVARS {
   MATINVERTINFO InvXVX;
   std::vector<double> XVY;
   std::vector<double> Coefficients;
+
+  // The working storage of the least-squares fits and triangular factors of each evaluation.
+  MATRIX Design;                 // a fit's design, a row per taxon
+  std::vector<double> Response;  // and what it fits
+  MATRIX Whitened;               // the passes of the design and the data, a row per taxon
+  MATRIX Gram;
+  FACTORWORK Factor;
 };
 
 }  // namespace cladovex

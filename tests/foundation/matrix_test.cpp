@@ -127,7 +127,8 @@ struct FIT {
 
 FIT LeastSquaresOf(MATRIX A, std::vector<double> Y) {
   FIT Fit{.X = std::vector<double>(A.NoOfCols)};
-  Fit.Outcome = LeastSquares(A, Y, Fit.X, Fit.RSS);
+  FACTORWORK Work;
+  Fit.Outcome = LeastSquares(A, Y, Fit.X, Fit.RSS, Work);
   return Fit;
 }
 

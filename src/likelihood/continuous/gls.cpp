@@ -121,21 +121,22 @@ int WhitenResiduals(const OPTIONS& Opt, TREES& Trees, TREEV& V, const RATES& Rat
 // a least-squares fit to the passes: of the design and the data in Fixed and ZW, or, with Fixed 0,
 // of the residuals in ZW. Without testcorrel each trait is a fit of its own, and Sigma diagonal.
 // False when the residuals are combinations of one another but for rounding, or a trait's are 0.
-bool FindSigma(const OPTIONS& Opt, const TEMPCONVARS& Temp, int Fixed, MATRIX& Sigma,
-               double& LogDet) {
+bool FindSigma(const OPTIONS& Opt, TEMPCONVARS& Temp, int Fixed, MATRIX& Sigma, double& LogDet) {
   const int Traits = Sigma.NoOfRows, N = Temp.ZW.NoOfCols;
   const int Group = Opt.TestCorrel ? Traits : 1;
   std::ranges::fill(Sigma.Data, 0);
   LogDet = 0;
   for (int First = 0; First < Traits; First += Group) {
-    MATRIX Whitened(N, Fixed + Group), Gram(Group, Group);
+    MATRIX &Whitened = Temp.Whitened, &Gram = Temp.Gram;
+    Whitened.Reshape(N, Fixed + Group);
+    Gram.Reshape(Group, Group);
     for (int Row = 0; Row < N; Row++) {
       for (int Col = 0; Col < Fixed; Col++) Whitened[Row][Col] = Temp.XW[Col][Row];
       for (int Trait = 0; Trait < Group; Trait++)
         Whitened[Row][Fixed + Trait] = Temp.ZW[First + Trait][Row];
     }
     double GroupLogDet = 0;
-    if (!ResidualGram(Whitened, Fixed, Gram, GroupLogDet)) return false;
+    if (!ResidualGram(Whitened, Fixed, Gram, GroupLogDet, Temp.Factor)) return false;
     // Where the residuals are at hand, their own products give each element as accurately.
     for (int J = First; J < First + Group; J++)
       for (int K = First; K < First + Group; K++)
@@ -175,15 +176,15 @@ double CalcZAReg(const RATES& Rates, const TAXA& Taxa) {
   return Rates.Alpha[0] + VectByVectMult(Rates.Beta, Taxa.ConData);
 }
 
-LSFIT FitPasses(const TEMPCONVARS& Temp, int Site, std::span<double> Coefficients) {
-  MATRIX Design(Temp.XW.NoOfCols, Temp.XW.NoOfRows);
-  Transpose(Temp.XW, Design);
-  std::vector<double> Y(Temp.ZW[Site].begin(), Temp.ZW[Site].end());
+LSFIT FitPasses(TEMPCONVARS& Temp, int Site, std::span<double> Coefficients) {
+  Temp.Design.Reshape(Temp.XW.NoOfCols, Temp.XW.NoOfRows);
+  Transpose(Temp.XW, Temp.Design);
+  Temp.Response.assign(Temp.ZW[Site].begin(), Temp.ZW[Site].end());
   double RSS = 0;
-  return LeastSquares(Design, Y, Coefficients, RSS);
+  return LeastSquares(Temp.Design, Temp.Response, Coefficients, RSS, Temp.Factor);
 }
 
-LSFIT TestDesign(const TEMPCONVARS& Temp) {
+LSFIT TestDesign(TEMPCONVARS& Temp) {
   std::vector<double> Coefficients(Temp.XW.NoOfRows);
   return FitPasses(Temp, 0, Coefficients);
 }

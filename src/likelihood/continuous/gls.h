@@ -27,10 +27,10 @@ void SetDesign(const OPTIONS& Opt, TREES& Trees, TREEV& V);
 // themselves, whose rows are the contrasts and the root. X' V^-1 X squares their condition, and
 // OU on tips at unequal depths gives them weights that span dozens of orders of magnitude: there
 // it cannot tell a design or a fit that is exact but for rounding from one that is not.
-LSFIT TestDesign(const TEMPCONVARS& Temp);
+LSFIT TestDesign(TEMPCONVARS& Temp);
 
 // As TestDesign, for the row Site of ZW, with the coefficients of the centred design. Unlike the
 // normal equations, they keep their accuracy at such weights.
-LSFIT FitPasses(const TEMPCONVARS& Temp, int Site, std::span<double> Coefficients);
+LSFIT FitPasses(TEMPCONVARS& Temp, int Site, std::span<double> Coefficients);
 
 }  // namespace cladovex

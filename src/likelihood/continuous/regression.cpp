@@ -42,9 +42,9 @@ REGRESSIONFIT FindRSquared(const OPTIONS& Opt, TREES& Trees, const RATES& Rates)
 std::vector<double> FindRegVar(const OPTIONS& Opt, TREES& Trees, RATES& Rates) {
   TEMPCONVARS& Temp = Trees.TempConVars;
   SetDesign(Opt, Trees, FindTreeV(Trees, Rates));
-  MATRIX Design(Temp.XW.NoOfCols, Temp.XW.NoOfRows);
-  Transpose(Temp.XW, Design);
-  if (!InvertGram(Design, Temp.InvXVX.Inv))
+  Temp.Design.Reshape(Temp.XW.NoOfCols, Temp.XW.NoOfRows);
+  Transpose(Temp.XW, Temp.Design);
+  if (!InvertGram(Temp.Design, Temp.InvXVX.Inv, Temp.Factor))
     throw Fatal("Error inverting matrix, matrix is singular, %s::%d\n", "continuous", __LINE__);
 
   std::vector<double> Variances(Temp.XVX.NoOfRows);

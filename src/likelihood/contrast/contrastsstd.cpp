@@ -41,15 +41,17 @@ double CaclStdContrastLhMCMC(const CONTRAST& Contrast, const NODE& Root,
 // ln |Sigma|, from the triangular factor of the standardised contrasts, which Sigma's own
 // factorisation would square: where some contrasts weigh vastly more than others, as under strong
 // OU on tips at unequal depths, their products leave the others' share to rounding.
-bool SigmaLogDet(const CONTRAST& Contrast, const NODE& Root, double& LogDet) {
+bool SigmaLogDet(CONTRAST& Contrast, const NODE& Root, double& LogDet) {
   const int Contrasts = Root.NoTaxa - 1, Sites = Contrast.Data.NoOfCols;
-  MATRIX Standardised(Contrasts, Sites), Gram(Sites, Sites);
+  MATRIX &Standardised = Contrast.Standardised, &Gram = Contrast.Gram;
+  Standardised.Reshape(Contrasts, Sites);
+  Gram.Reshape(Sites, Sites);
   for (int No = 0; No < Contrasts; No++) {
     const double Scale = 1 / std::sqrt(Contrast.Var[Root.FirstTip + No]);
     for (int Site = 0; Site < Sites; Site++)
       Standardised[No][Site] = Contrast.Cont[Root.FirstTip + No][Site] * Scale;
   }
-  if (!ResidualGram(Standardised, 0, Gram, LogDet)) return false;
+  if (!ResidualGram(Standardised, 0, Gram, LogDet, Contrast.Factor)) return false;
   LogDet -= Sites * std::log(Contrasts);
   return true;
 }
@@ -105,7 +107,7 @@ bool CaclRegBeta(CONTRAST& Contrast, std::span<double> Beta, double& SumSq) {
   if (!std::ranges::all_of(Response, Finite) || !std::ranges::all_of(Design.Data, Finite) ||
       std::ranges::any_of(Constant, std::identity()))
     return false;
-  const LSFIT Fit = LeastSquares(Design, Response, Beta, SumSq);
+  const LSFIT Fit = LeastSquares(Design, Response, Beta, SumSq, Contrast.Factor);
   if (Fit == LSFIT::Singular) throw Fatal("Matrix singular: %s::%d\n", "contrasts", __LINE__);
   return Fit == LSFIT::Fitted;
 }
