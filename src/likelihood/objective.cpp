@@ -119,21 +119,47 @@ std::vector<std::vector<double>> SwappingClosedRates(const OPTIONS& Opt, TREES& 
   constexpr double ClosedShare = 1e-6;
   const double Closed = ClosedShare * std::ranges::max(Free);
 
-  std::vector<std::pair<double, std::vector<double>>> Scored;
+  // A swap is the positions of a closed and an open rate.
+  using SWAP = std::pair<size_t, size_t>;
+  using SCORED = std::pair<double, std::vector<SWAP>>;
+  const auto Swapped = [&](const std::vector<SWAP>& Swaps) {
+    std::vector<double> Start = From;
+    for (const auto& [Shut, Open] : Swaps) std::swap(Start[Shut], Start[Open]);
+    return Start;
+  };
+  const auto Score = [&](std::vector<SWAP> Swaps) {
+    Rates.Rates = Swapped(Swaps);
+    return SCORED(Likelihood(Opt, Trees, Rates), std::move(Swaps));
+  };
+  const auto KeepBest = [](std::vector<SCORED>& Scored, size_t Kept) {
+    std::ranges::stable_sort(
+        Scored, [](const SCORED& A, const SCORED& B) { return IsBetterLh(A.first, B.first); });
+    Scored.resize(std::min(Kept, Scored.size()));
+  };
+
+  std::vector<SCORED> Singles;
   for (size_t Shut = 0; Shut < Free.size(); Shut++)
     for (size_t Open = 0; Open < Free.size(); Open++)
-      if (Free[Shut] < Closed && Free[Open] >= Closed) {
-        Rates.Rates = From;
-        std::swap(Rates.Rates[Shut], Rates.Rates[Open]);
-        Scored.emplace_back(Likelihood(Opt, Trees, Rates), Rates.Rates);
-      }
-  Rates.Rates = From;
-  std::ranges::stable_sort(
-      Scored, [](const auto& A, const auto& B) { return IsBetterLh(A.first, B.first); });
+      if (Free[Shut] < Closed && Free[Open] >= Closed) Singles.push_back(Score({{Shut, Open}}));
 
-  Scored.resize(std::min(Count, Scored.size()));
+  // The pairs are drawn from the best singles only, since the pairs of all would grow with the
+  // fourth power of the rates.
+  constexpr size_t SinglesPaired = 30;
+  KeepBest(Singles, SinglesPaired);
+  std::vector<SCORED> Pairs;
+  for (size_t I = 0; I < Singles.size(); I++)
+    for (size_t J = I + 1; J < Singles.size(); J++) {
+      const SWAP First = Singles[I].second.front(), Second = Singles[J].second.front();
+      if (First.first != Second.first && First.second != Second.second)
+        Pairs.push_back(Score({First, Second}));
+    }
+  Rates.Rates = From;
+
+  KeepBest(Singles, Count);
+  KeepBest(Pairs, Count);
   std::vector<std::vector<double>> Starts;
-  for (auto& [Lh, Start] : Scored) Starts.push_back(std::move(Start));
+  for (const std::vector<SCORED>* Scored : {&Singles, &Pairs})
+    for (const auto& [Lh, Swaps] : *Scored) Starts.push_back(Swapped(Swaps));
   return Starts;
 }
 

@@ -65,10 +65,11 @@ std::vector<double> AtNeutral(const OPTIONS& Opt, const RATES& Rates);
 std::vector<std::vector<double>> AcrossKappa(const OPTIONS& Opt, const TREE& Tree,
                                              const RATES& Rates);
 
-// Up to Count starts from the state's free vector, each with a closed rate, one far below the
-// largest, swapped with an open one: those that score best there. Closed rates shut paths between
-// states, and a peak that routes the changes along other paths can be higher, but random starts
-// mostly fall to the same few peaks. Leaves the state's free vector as it was.
+// Starts from the state's free vector with closed rates, those far below the largest, swapped with
+// open ones: up to Count with one swap and up to Count with two disjoint swaps, those that score
+// best there. Closed rates shut paths between states, and a peak that routes the changes along
+// other paths can be higher, but random starts mostly fall to the same few peaks. Leaves the
+// state's free vector as it was.
 std::vector<std::vector<double>> SwappingClosedRates(const OPTIONS& Opt, TREES& Trees, RATES& Rates,
                                                      size_t Count);
 

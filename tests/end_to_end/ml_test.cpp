@@ -135,6 +135,19 @@ TEST(MaximumLikelihood, DependentFindsThePeakThatClosesOtherRates) {
   ExpectNoneBelowWhatItHolds(Sample, {{"3; 1", "3; 1; restrict q12 0"}});
 }
 
+// 20 taxa whose best fit closes q42 and has q43 fast, where random starts and single swaps mostly
+// reach a lower peak that closes q43.
+TEST(MaximumLikelihood, DependentFindsThePeakTwoSwapsAway) {
+  const SAMPLE Sample = TwoTraits(
+      "((9:0.2733,17:0.2733):4.3420,(((4:0.0855,(18:0.0769,((6:0.0283,10:0.0283):0.0061,"
+      "5:0.0344):0.0425):0.0086):0.4853,((3:0.0189,14:0.0189):0.2039,11:0.2228):0.3480):0.5520,"
+      "((20:0.1724,19:0.1724):0.1362,(((((1:0.0016,7:0.0016):0.0015,2:0.0030):0.0573,(12:0.0098,"
+      "15:0.0098):0.0505):0.0054,8:0.0657):0.0491,(16:0.0284,13:0.0284):0.0864):0.1938):0.8142)"
+      ":3.4925)",
+      "11101011101111111000", "10000010100000001000");
+  ExpectNoneBelowWhatItHolds(Sample, {{"3; 1", "3; 1; restrict q43 200"}});
+}
+
 TEST(MaximumLikelihood, OneTransformWhoseMaximumIsAtItsBoundEndsThere) {
   const SCRATCH Scratch;
   // Data unrelated to the tree are best fitted by a tree that is nearly all tips.
