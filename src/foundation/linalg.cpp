@@ -120,18 +120,19 @@ void Reflect(MATRIX& A, std::span<double> Y, int Col, double Norm) {
 
 // Householder's triangular factor R of A, in A's upper triangle: rows largest first, and columns
 // by their norm, but the first Fixed all before the others, with Work.Order as the columns of A
-// that R's columns stand for. Y, if given, is reflected with A, and Work.OriginalY follows its
-// rows. False when a column is a combination of the columns before it: when what is left of it is
-// at most RoundingShare of its norm in the rows not yet reflected. Rounding leaves in each row some
-// RoundingShare of that row's own values, so a heavy row, once used, leaves no error of its own
-// size behind.
+// that R's columns stand for. Y, if given, is reflected with A, and Work.OriginalY keeps its values
+// in the same rows. False when a column is a combination of the columns before it: when what is
+// left of it is at most RoundingShare of its norm in the rows not yet reflected. Rounding leaves in
+// each row some RoundingShare of that row's own values, so a heavy row, once used, leaves no error
+// of its own size behind.
 bool Triangularise(MATRIX& A, int Fixed, FACTORWORK& Work, std::span<double> Y = {}) {
   const int Rows = A.NoOfRows, Cols = A.NoOfCols;
   if (Rows < Cols) return false;
   MATRIX& Original = Work.Original;
   Original = A;
   std::vector<int>& Order = Work.Order;
-  const std::span<double> OriginalY = Y.empty() ? std::span<double>() : Work.OriginalY;
+  Work.OriginalY.assign(Y.begin(), Y.end());
+  const std::span<double> OriginalY = Work.OriginalY;
   Order.resize(Cols);
   std::iota(Order.begin(), Order.end(), 0);
 
@@ -245,7 +246,6 @@ bool InvertPositiveDefinite(MATRIX& M, MATINVERTINFO& Info) {
 LSFIT LeastSquares(MATRIX& A, std::span<double> Y, std::span<double> X, double& RSS,
                    FACTORWORK& Work) {
   const int Rows = A.NoOfRows, Cols = A.NoOfCols;
-  Work.OriginalY.assign(Y.begin(), Y.end());
   if (!Triangularise(A, 0, Work, Y)) return LSFIT::Singular;
   const std::span<const double> OriginalY = Work.OriginalY;
   const std::span<const int> Order = Work.Order;

@@ -94,14 +94,14 @@ std::vector<std::vector<double>> AcrossKappa(const OPTIONS& Opt, const TREE& Tre
     return Sum;
   };
   const double Before = TreeLength(Rates.Rates[*Kappa]);
+  double Mean = 0;
+  for (size_t I = 0; I < *Kappa; I++) Mean += Rates.Rates[I] / static_cast<double>(*Kappa);
   constexpr std::array Kappas = {RateRange.Min, 1.0, 2.0, 3.0, 4.0, MaxSearchKappa};
   std::vector<std::vector<double>> Starts;
   for (const double Value : Kappas) {
     std::vector<double> Start = Rates.Rates;
     Start[*Kappa] = Value;
     const double After = TreeLength(Value);
-    double Mean = 0;
-    for (size_t I = 0; I < *Kappa; I++) Mean += Start[I] / static_cast<double>(*Kappa);
     if (Before > 0 && After > 0)
       for (size_t I = 0; I < *Kappa; I++)
         Start[I] = RateRange.Clamp(std::max(Start[I], Mean) * Before / After);

@@ -184,11 +184,6 @@ LSFIT FitPasses(TEMPCONVARS& Temp, int Site, std::span<double> Coefficients) {
   return LeastSquares(Temp.Design, Temp.Response, Coefficients, RSS, Temp.Factor);
 }
 
-LSFIT TestDesign(TEMPCONVARS& Temp) {
-  std::vector<double> Coefficients(Temp.XW.NoOfRows);
-  return FitPasses(Temp, 0, Coefficients);
-}
-
 void SetDesign(const OPTIONS& Opt, TREES& Trees, TREEV& V) {
   TEMPCONVARS& Temp = Trees.TempConVars;
   const int FirstSlope = Opt.AlphaZero ? 0 : 1;

@@ -23,14 +23,11 @@ double CalcZAReg(const RATES& Rates, const TAXA& Taxa);
 // Fills TEMPCONVARS::XT, XW and XVX for the directional model or the regression.
 void SetDesign(const OPTIONS& Opt, TREES& Trees, TREEV& V);
 
-// How the design fits the first row of TEMPCONVARS::ZW, a pass, by least squares on the passes
-// themselves, whose rows are the contrasts and the root. X' V^-1 X squares their condition, and
-// OU on tips at unequal depths gives them weights that span dozens of orders of magnitude: there
-// it cannot tell a design or a fit that is exact but for rounding from one that is not.
-LSFIT TestDesign(TEMPCONVARS& Temp);
-
-// As TestDesign, for the row Site of ZW, with the coefficients of the centred design. Unlike the
-// normal equations, they keep their accuracy at such weights.
+// How the design fits the row Site of TEMPCONVARS::ZW, a pass, by least squares on the passes
+// themselves, whose rows are the contrasts and the root, with the coefficients of the centred
+// design. X' V^-1 X squares their condition, and OU on tips at unequal depths gives them weights
+// that span dozens of orders of magnitude: there it cannot tell a design or a fit that is exact but
+// for rounding from one that is not, and its coefficients lose their accuracy where these keep it.
 LSFIT FitPasses(TEMPCONVARS& Temp, int Site, std::span<double> Coefficients);
 
 }  // namespace cladovex
