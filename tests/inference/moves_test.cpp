@@ -39,6 +39,23 @@ TEST(BoundedMoves, SampleAnExponentialRightUpToItsBounds) {
   }
 }
 
+// A step far wider than its range, as a hyper-prior's can be, still samples it right, and ends.
+TEST(BoundedMoves, SampleARangeFarNarrowerThanTheStep) {
+  RATES Rates;
+  Rates.RS = CreateSeededRandStates(5);
+  constexpr double Width = 1e-9;
+  double X = Width / 2;
+  const auto Draw = [&] {
+    for (int Step = 0; Step < 20; Step++) {
+      Rates.LnHastings = 0;
+      const double New = NormalInRange(Rates, X, 1, {0, Width});
+      if (std::log(RandDouble(Rates.RS)) <= (X - New) / Width + Rates.LnHastings) X = New;
+    }
+    return X;
+  };
+  ExpectDistribution(Draw, [](double Y) { return std::expm1(-Y / Width) / std::expm1(-1.0); });
+}
+
 TEST(BoundedMoves, LeaveTheUpperBoundAndEndWithAnyWidth) {
   RATES Rates;
   Rates.RS = CreateSeededRandStates(3);

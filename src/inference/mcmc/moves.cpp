@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "foundation/mathlib.h"
 
@@ -37,9 +38,30 @@ double ChangeRate(RATES& Rates, double X, double SD, RANGE Range) {
 }
 
 double NormalInRange(RATES& Rates, double X, double SD, RANGE Range) {
+  // Drawing again until a draw lands in the range takes some 2.5 SD / Width draws, which for a
+  // range far narrower than the step would never end. There a uniform draw in the range, kept with
+  // the normal's density relative to its top at From, which is in the range, gives the same
+  // truncated normal, nearly always at the first draw. Its mass in the range is then a sum of two
+  // small positive terms, where the difference of the two tails would lose it to rounding.
+  constexpr double NarrowShare = 1e-3;
+  if (!(Range.Width() < NarrowShare * SD))
+    return DrawInRange(
+        Rates, X, Range, [&](double From) { return RandNormal(Rates.RS, From, SD); },
+        [&](double From) { return ndtr((Range.Max - From) / SD) - ndtr((Range.Min - From) / SD); });
+
+  const double Scale = SD * std::numbers::sqrt2;
   return DrawInRange(
-      Rates, X, Range, [&](double From) { return RandNormal(Rates.RS, From, SD); },
-      [&](double From) { return ndtr((Range.Max - From) / SD) - ndtr((Range.Min - From) / SD); });
+      Rates, X, Range,
+      [&](double From) {
+        for (;;) {
+          const double Y = RandUniDouble(Rates.RS, Range.Min, Range.Max);
+          const double Z = (Y - From) / SD;
+          if (RandDouble(Rates.RS) <= std::exp(-0.5 * Z * Z)) return Y;
+        }
+      },
+      [&](double From) {
+        return CentralErf((Range.Max - From) / Scale) + CentralErf((From - Range.Min) / Scale);
+      });
 }
 
 }  // namespace cladovex
