@@ -23,12 +23,15 @@ void MapMCMCConRates(RATES& Rates) {
     for (double& Value : *Values) Value = *Next++;
 }
 
-// Sets every model rate; FreeValue(I) is the value of the I-th unrestricted one.
+// Sets every model rate; FreeValue(I) is the value of the I-th unrestricted one. A fixed rate is
+// held in the rates' range as a free one is, also under reversible jump, whose own zeros enter as
+// ZeroRate: a rate of exactly 0 can make a state unreachable, and the data impossible.
 void ApplyRestrictions(const OPTIONS& Opt, RATES& Rates, auto FreeValue) {
   int Free = 0;
   for (int Rate = 0; Rate < Opt.NoOfRates(); Rate++) {
     if (Opt.ResTypes[Rate] == RES_NONE) Rates.FullRates[Rate] = FreeValue(Free++);
-    if (Opt.ResTypes[Rate] == RES_CONST) Rates.FullRates[Rate] = Opt.ResConst[Rate];
+    if (Opt.ResTypes[Rate] == RES_CONST)
+      Rates.FullRates[Rate] = RateRange.Clamp(Opt.ResConst[Rate]);
   }
   for (int Rate = 0; Rate < Opt.NoOfRates(); Rate++)
     Rates.FullRates[Rate] = Rates.FullRates[FindRatePos(Opt, Rate)];

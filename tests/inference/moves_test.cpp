@@ -90,6 +90,15 @@ TEST(ReversibleJump, KeepsItsGroupingValidAndWithinTheCap) {
   EXPECT_THAT(GroupCounts, testing::ElementsAre(1, 2, 3));
 }
 
+TEST(ReversibleJump, HoldsFixedRatesInTheRatesRange) {
+  PREPARED Run(MODEL_DISC_INDEP, ANALYSIS_MCMC, Pair,
+               "restrict alpha1 0; restrict beta1 5000; revjump exp 1");
+  MapRates(Run.Opt, Run.Rates);
+  EXPECT_EQ(Run.Rates.FullRates[0], RateRange.Min);
+  EXPECT_EQ(Run.Rates.FullRates[1], RateRange.Max);
+  EXPECT_NE(Run.Lh(), Impossible);
+}
+
 // Whether two states put the same rates together and the same at zero.
 bool SameGrouping(const RATES& One, const RATES& Other) {
   for (int Rate = 0; Rate < One.NoOfRates(); Rate++)
