@@ -346,18 +346,26 @@ TEST(FileCommands, TheLogFileIsTriedAtOnce) {
   EXPECT_EQ(ReadText("Out.txt"), "");
 }
 
-TEST(FileCommands, NoOutputGoesToTheTreeOrDataFile) {
+TEST(FileCommands, NoOutputGoesToAnInputOrToAnotherOutput) {
   const SCRATCH Scratch;
-  CONFIGURED Run(MODEL_MULTISTATE, ANALYSIS_ML);
+  CONFIGURED Run(MODEL_MULTISTATE, ANALYSIS_MCMC);
   WriteText("t.trees", "trees");
   WriteText("d.txt", "data");
-  const std::string Refused = "Could not open file %s for writting, as it holds the %s\n";
-  ExpectRefused(Run, {{"logfile d.txt", Format(Refused.c_str(), "d.txt", "data")},
-                      {"logfile ./t.trees", Format(Refused.c_str(), "./t.trees", "trees")},
-                      {"savetrees d.txt", Format(Refused.c_str(), "d.txt", "data")}});
+  Run.Type("savetrees s.nex");
+  const auto Refused = [](const char* Name, const char* Holds) {
+    return Format("Could not open file %s for writting, as it holds the %s\n", Name, Holds);
+  };
+  ExpectRefused(Run, {{"logfile d.txt", Refused("d.txt", "data")},
+                      {"logfile ./t.trees", Refused("./t.trees", "trees")},
+                      {"savetrees d.txt", Refused("d.txt", "data")},
+                      {"savemodels t.trees", Refused("t.trees", "trees")},
+                      {"savemodels d.txt.log.txt", Refused("d.txt.log.txt", "log")},
+                      {"logfile s.nex", Refused("s.nex", "saved trees")},
+                      {"savemodels ./s.nex", Refused("./s.nex", "saved trees")}});
   EXPECT_EQ(ReadText("t.trees"), "trees");
   EXPECT_EQ(ReadText("d.txt"), "data");
-  EXPECT_TRUE(Run.Opt.SaveTrees.empty());
+  EXPECT_EQ(Run.Opt.SaveTrees, "s.nex");
+  EXPECT_FALSE(Run.Opt.SaveModels);
 }
 
 }  // namespace

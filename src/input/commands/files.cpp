@@ -14,13 +14,31 @@ void SetOptionalFile(bool& Use, std::string& FileName, ARGS Args, const char* Us
   FileName = Use ? Args[0] : "";
 }
 
-// Writing over the tree or the data file, under whatever name, would destroy it at once.
-void RefuseAnInput(const OPTIONS& Opt, const std::string& FileName) {
-  for (const auto& [Input, Holds] : {std::pair{&Opt.TreeFN, "trees"}, {&Opt.DataFN, "data"}}) {
-    std::error_code Error;
-    if (std::filesystem::equivalent(FileName, *Input, Error))
+// Two names of one file: the same file where both exist, else the same path, as for an output
+// that is still to be made.
+bool SameFile(const std::string& One, const std::string& Other) {
+  std::error_code Error;
+  if (std::filesystem::equivalent(One, Other, Error)) return true;
+  const auto Path = [&](const std::string& Name) {
+    return std::filesystem::weakly_canonical(std::filesystem::absolute(Name, Error), Error);
+  };
+  const std::filesystem::path OnePath = Path(One);
+  if (Error) return false;
+  const std::filesystem::path OtherPath = Path(Other);
+  return !Error && OnePath == OtherPath;
+}
+
+// Writing over the tree or the data file, under whatever name, would destroy it at once, and two
+// outputs of one run in one file would each write over the other. Own is the output being named.
+void RefuseTakenName(const OPTIONS& Opt, const std::string& FileName, const std::string& Own) {
+  const std::pair<const std::string*, const char*> Taken[] = {{&Opt.TreeFN, "trees"},
+                                                              {&Opt.DataFN, "data"},
+                                                              {&Opt.LogFN, "log"},
+                                                              {&Opt.SaveTrees, "saved trees"},
+                                                              {&Opt.SaveModelsFN, "saved models"}};
+  for (const auto& [Name, Holds] : Taken)
+    if (Name != &Own && !Name->empty() && SameFile(FileName, *Name))
       Refuse("Could not open file %s for writting, as it holds the %s\n", FileName.c_str(), Holds);
-  }
 }
 
 }  // namespace
@@ -28,7 +46,7 @@ void RefuseAnInput(const OPTIONS& Opt, const std::string& FileName) {
 void LogFile(OPTIONS& Opt, ARGS Args) {
   if (Args.size() != 1) Refuse("The LogFile command requires a file name to use a log file\n");
 
-  RefuseAnInput(Opt, Args[0]);
+  RefuseTakenName(Opt, Args[0], Opt.LogFN);
   // Created now, while a bad name can still be corrected.
   if (!OUTFILE::TryOpen(Args[0])) Refuse("Could not open file %s for writting\n", Args[0].c_str());
   Opt.LogFN = Args[0];
@@ -36,7 +54,7 @@ void LogFile(OPTIONS& Opt, ARGS Args) {
 
 void SetSaveTrees(OPTIONS& Opt, ARGS Args) {
   if (Args.size() != 1 && Opt.SaveTrees.empty()) Refuse("Save trees requies a file name.\n");
-  if (Args.size() == 1) RefuseAnInput(Opt, Args[0]);
+  if (Args.size() == 1) RefuseTakenName(Opt, Args[0], Opt.SaveTrees);
   Opt.SaveTrees = Args.size() == 1 ? Args[0] : "";
 }
 
@@ -47,6 +65,7 @@ void SetVarDataFile(OPTIONS& Opt, ARGS Args) {
 }
 
 void SetSaveModels(OPTIONS& Opt, ARGS Args) {
+  if (Args.size() == 1) RefuseTakenName(Opt, Args[0], Opt.SaveModelsFN);
   SetOptionalFile(Opt.SaveModels, Opt.SaveModelsFN, Args,
                   "SaveModels command take zero paramiters to turn it off, or a file name to save "
                   "the models to.");
