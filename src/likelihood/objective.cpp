@@ -110,6 +110,17 @@ std::vector<std::vector<double>> AcrossKappa(const OPTIONS& Opt, const TREE& Tre
   return Starts;
 }
 
+std::vector<std::vector<double>> AlongTheRatesScale(const OPTIONS& Opt, const RATES& Rates) {
+  const int Free = NoOfFreeRates(Opt);
+  if (Opt.UseContinuousData() || Free == 0) return {};
+  std::vector<std::vector<double>> Starts;
+  for (const double Factor : {10.0, 0.1}) {
+    std::vector<double>& Start = Starts.emplace_back(Rates.Rates);
+    for (double& Rate : std::span(Start).first(Free)) Rate = RateRange.Clamp(Rate * Factor);
+  }
+  return Starts;
+}
+
 std::vector<std::vector<double>> SwappingClosedRates(const OPTIONS& Opt, TREES& Trees, RATES& Rates,
                                                      size_t Count) {
   if (Opt.UseContinuousData() || Rates.Analysis != ANALYSIS_ML) return {};

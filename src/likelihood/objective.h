@@ -65,6 +65,11 @@ std::vector<double> AtNeutral(const OPTIONS& Opt, const RATES& Rates);
 std::vector<std::vector<double>> AcrossKappa(const OPTIONS& Opt, const TREE& Tree,
                                              const RATES& Rates);
 
+// The state's free vector with every rate ten times faster, and ten times slower, or none. The
+// likelihood can climb again at fast rates before it levels off, so a higher peak may lie along
+// the rates' common scale, far from the one reached, where random starts below 1 seldom go.
+std::vector<std::vector<double>> AlongTheRatesScale(const OPTIONS& Opt, const RATES& Rates);
+
 // Starts from the state's free vector with closed rates, those far below the largest, swapped with
 // open ones: up to Count with one swap and up to Count with two disjoint swaps, those that score
 // best there. Closed rates shut paths between states, and a peak that routes the changes along

@@ -148,6 +148,19 @@ TEST(MaximumLikelihood, DependentFindsThePeakTwoSwapsAway) {
   ExpectNoneBelowWhatItHolds(Sample, {{"3; 1", "3; 1; restrict q43 200"}});
 }
 
+// 24 taxa whose first trait has a peak near alpha1 2 and beta1 0.6, and a higher one at rates a
+// hundred times as fast, which random starts mostly miss.
+TEST(MaximumLikelihood, IndependentFindsThePeakAtFastRates) {
+  const SAMPLE Sample = TwoTraits(
+      "(((4:0.2625,22:0.2625):0.5343,((10:0.0292,(14:0.0185,(11:0.0168,16:0.0168):0.0017):0.0108)"
+      ":0.6174,((21:0.0099,18:0.0099):0.0975,24:0.1074):0.5393):0.1502):0.2342,((12:0.0322,"
+      "7:0.0322):0.3735,(((23:0.0843,((13:0.0017,2:0.0017):0.0435,(1:0.0216,17:0.0216):0.0236)"
+      ":0.0391):0.2401,(((15:0.0135,(9:0.0075,20:0.0075):0.0060):0.0029,19:0.0164):0.1428,"
+      "(8:0.1292,3:0.1292):0.0300):0.1652):0.0319,(5:0.0067,6:0.0067):0.3496):0.0494):0.6254)",
+      "111001111111111111111011", "000111100001000000000110");
+  ExpectNoneBelowWhatItHolds(Sample, {{"2; 1", "2; 1; restrict alpha1 281; restrict beta1 41"}});
+}
+
 TEST(MaximumLikelihood, OneTransformWhoseMaximumIsAtItsBoundEndsThere) {
   const SCRATCH Scratch;
   // Data unrelated to the tree are best fitted by a tree that is nearly all tips.

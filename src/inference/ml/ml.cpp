@@ -83,6 +83,11 @@ void OptMultiD(const OPTIONS& Opt, TREES& Trees, RATES& Rates) {
     if (BestLh - Before < NoGain) break;
   }
 
+  for (const std::vector<double>& Start : AlongTheRatesScale(Opt, Rates)) {
+    Rates.Rates = Start;
+    Keep(Minimise(Opt, Trees, Rates, /*Illc=*/false));
+  }
+
   // A run ends where its steps have grown short, which on a flat ridge, or where a ridge meets a
   // bound, is still below the top. Runs with random steps, which shake the point off such a ridge,
   // go on from the best point until one gains nothing that counts. Each starts a step inside the
