@@ -39,10 +39,10 @@ double ChangeRate(RATES& Rates, double X, double SD, RANGE Range) {
 
 double NormalInRange(RATES& Rates, double X, double SD, RANGE Range) {
   // Drawing again until a draw lands in the range takes some 2.5 SD / Width draws, which for a
-  // range far narrower than the step would never end. There a uniform draw in the range, kept with
-  // the normal's density relative to its top at From, which is in the range, gives the same
-  // truncated normal, nearly always at the first draw. Its mass in the range is then a sum of two
-  // small positive terms, where the difference of the two tails would lose it to rounding.
+  // range far narrower than the step never ends. There the same truncated normal comes from a
+  // uniform draw in the range, kept with the normal's density relative to its peak, which lies in
+  // the range at From; nearly always the first draw is kept. The mass in the range is then the sum
+  // of two small positive terms, where the difference of the two tails would lose it to rounding.
   constexpr double NarrowShare = 1e-3;
   if (!(Range.Width() < NarrowShare * SD))
     return DrawInRange(
