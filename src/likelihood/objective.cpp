@@ -121,8 +121,8 @@ std::vector<std::vector<double>> AlongTheRatesScale(const OPTIONS& Opt, const RA
   return Starts;
 }
 
-std::vector<std::vector<double>> SwappingClosedRates(const OPTIONS& Opt, TREES& Trees, RATES& Rates,
-                                                     size_t Count) {
+std::vector<std::vector<double>> OpeningClosedRates(const OPTIONS& Opt, TREES& Trees, RATES& Rates,
+                                                    size_t Count) {
   if (Opt.UseContinuousData() || Rates.Analysis != ANALYSIS_ML) return {};
   const std::vector<double> From = Rates.Rates;
   const auto Free = std::span(From).first(NoOfFreeRates(Opt));
@@ -130,17 +130,18 @@ std::vector<std::vector<double>> SwappingClosedRates(const OPTIONS& Opt, TREES& 
   constexpr double ClosedShare = 1e-6;
   const double Closed = ClosedShare * std::ranges::max(Free);
 
-  // A swap is the positions of a closed and an open rate.
-  using SWAP = std::pair<size_t, size_t>;
-  using SCORED = std::pair<double, std::vector<SWAP>>;
-  const auto Swapped = [&](const std::vector<SWAP>& Swaps) {
+  // A change sets rates, by position, to values. A swap sets the closed rate's place to the open
+  // rate's value, and then the open rate's place to the closed one's.
+  using CHANGE = std::vector<std::pair<size_t, double>>;
+  using SCORED = std::pair<double, CHANGE>;
+  const auto Changed = [&](const CHANGE& Change) {
     std::vector<double> Start = From;
-    for (const auto& [Shut, Open] : Swaps) std::swap(Start[Shut], Start[Open]);
+    for (const auto& [Position, Value] : Change) Start[Position] = Value;
     return Start;
   };
-  const auto Score = [&](std::vector<SWAP> Swaps) {
-    Rates.Rates = Swapped(Swaps);
-    return SCORED(Likelihood(Opt, Trees, Rates), std::move(Swaps));
+  const auto Score = [&](CHANGE Change) {
+    Rates.Rates = Changed(Change);
+    return SCORED(Likelihood(Opt, Trees, Rates), std::move(Change));
   };
   const auto KeepBest = [](std::vector<SCORED>& Scored, size_t Kept) {
     std::ranges::stable_sort(
@@ -148,10 +149,14 @@ std::vector<std::vector<double>> SwappingClosedRates(const OPTIONS& Opt, TREES& 
     Scored.resize(std::min(Kept, Scored.size()));
   };
 
-  std::vector<SCORED> Singles;
-  for (size_t Shut = 0; Shut < Free.size(); Shut++)
+  const double Largest = std::ranges::max(Free);
+  std::vector<SCORED> Singles, Raised;
+  for (size_t Shut = 0; Shut < Free.size(); Shut++) {
+    if (!(Free[Shut] < Closed)) continue;
+    Raised.push_back(Score({{Shut, Largest}}));
     for (size_t Open = 0; Open < Free.size(); Open++)
-      if (Free[Shut] < Closed && Free[Open] >= Closed) Singles.push_back(Score({{Shut, Open}}));
+      if (Free[Open] >= Closed) Singles.push_back(Score({{Shut, Free[Open]}, {Open, Free[Shut]}}));
+  }
 
   // The pairs are drawn from the best singles only, since the pairs of all would grow with the
   // fourth power of the rates.
@@ -160,17 +165,22 @@ std::vector<std::vector<double>> SwappingClosedRates(const OPTIONS& Opt, TREES& 
   std::vector<SCORED> Pairs;
   for (size_t I = 0; I < Singles.size(); I++)
     for (size_t J = I + 1; J < Singles.size(); J++) {
-      const SWAP First = Singles[I].second.front(), Second = Singles[J].second.front();
-      if (First.first != Second.first && First.second != Second.second)
-        Pairs.push_back(Score({First, Second}));
+      // Two swaps are disjoint when they share neither their closed nor their open rate.
+      const CHANGE& First = Singles[I].second;
+      const CHANGE& Second = Singles[J].second;
+      if (First[0].first != Second[0].first && First[1].first != Second[1].first) {
+        CHANGE Both = First;
+        Both.insert(Both.end(), Second.begin(), Second.end());
+        Pairs.push_back(Score(std::move(Both)));
+      }
     }
   Rates.Rates = From;
 
-  KeepBest(Singles, Count);
-  KeepBest(Pairs, Count);
   std::vector<std::vector<double>> Starts;
-  for (const std::vector<SCORED>* Scored : {&Singles, &Pairs})
-    for (const auto& [Lh, Swaps] : *Scored) Starts.push_back(Swapped(Swaps));
+  for (std::vector<SCORED>* Scored : {&Singles, &Pairs, &Raised}) {
+    KeepBest(*Scored, Count);
+    for (const auto& [Lh, Change] : *Scored) Starts.push_back(Changed(Change));
+  }
   return Starts;
 }
 

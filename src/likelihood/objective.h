@@ -70,12 +70,12 @@ std::vector<std::vector<double>> AcrossKappa(const OPTIONS& Opt, const TREE& Tre
 // the rates' common scale, far from the one reached, where random starts below 1 seldom go.
 std::vector<std::vector<double>> AlongTheRatesScale(const OPTIONS& Opt, const RATES& Rates);
 
-// Starts from the state's free vector with closed rates, those far below the largest, swapped with
-// open ones: up to Count with one swap and up to Count with two disjoint swaps, those that score
-// best there. Closed rates shut paths between states, and a peak that routes the changes along
-// other paths can be higher, but random starts mostly fall to the same few peaks. Leaves the
-// state's free vector as it was.
-std::vector<std::vector<double>> SwappingClosedRates(const OPTIONS& Opt, TREES& Trees, RATES& Rates,
-                                                     size_t Count);
+// Starts from the state's free vector with closed rates, those far below the largest, opened: up to
+// Count of each kind, those that score best there, with one closed rate swapped with an open one,
+// with two disjoint such swaps, and with one closed rate raised to the largest. Closed rates shut
+// paths between states, and a peak that routes the changes along other paths can be higher, but
+// random starts mostly fall to the same few peaks. Leaves the state's free vector as it was.
+std::vector<std::vector<double>> OpeningClosedRates(const OPTIONS& Opt, TREES& Trees, RATES& Rates,
+                                                    size_t Count);
 
 }  // namespace cladovex

@@ -148,6 +148,20 @@ TEST(MaximumLikelihood, DependentFindsThePeakTwoSwapsAway) {
   ExpectNoneBelowWhatItHolds(Sample, {{"3; 1", "3; 1; restrict q43 200"}});
 }
 
+// 24 taxa whose best fit opens q31, which the best fit of random starts and of swaps leaves
+// closed.
+TEST(MaximumLikelihood, DependentFindsThePeakThatOpensAClosedRate) {
+  const SAMPLE Sample = TwoTraits(
+      "((20:0.4762,((((14:0.0627,6:0.0627):0.0042,(1:0.0273,10:0.0273):0.0395):0.1137,"
+      "11:0.1805):0.0038,(((4:0.0479,8:0.0479):0.0325,22:0.0804):0.0568,"
+      "19:0.1372):0.0471):0.2919):0.3781,((((((12:0.0051,24:0.0051):0.0740,2:0.0790):0.0243,"
+      "(21:0.0159,7:0.0159):0.0875):0.0499,5:0.1532):0.0798,((18:0.0786,(15:0.0343,(13:0.0206,"
+      "17:0.0206):0.0137):0.0443):0.0864,(16:0.0466,23:0.0466):0.1184):0.0680):0.1998,"
+      "(3:0.0119,9:0.0119):0.4209):0.4214)",
+      "110101010111111111111111", "001000101000000000000000");
+  ExpectNoneBelowWhatItHolds(Sample, {{"3; 1", "3; 1; restrict q31 0.5"}});
+}
+
 // 24 taxa whose first trait has a peak near alpha1 2 and beta1 0.6, and a higher one at rates a
 // hundred times as fast, which random starts mostly miss.
 TEST(MaximumLikelihood, IndependentFindsThePeakAtFastRates) {

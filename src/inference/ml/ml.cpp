@@ -69,14 +69,15 @@ void OptMultiD(const OPTIONS& Opt, TREES& Trees, RATES& Rates) {
     Keep(Minimise(Opt, Trees, Rates, /*Illc=*/false));
   }
 
-  // Each round runs from the most promising swaps of closed and open rates at the best point, one
-  // or two swaps at a time, and a round that gains is followed by another from the new best.
+  // Each round runs from the most promising ways of opening closed rates at the best point, and a
+  // round that gains is followed by another from the new best.
   constexpr double NoGain = 1e-6;
-  constexpr int MaxSwapRounds = 3;
-  constexpr size_t SwapsPerRound = 3;  // of each kind
-  for (int Round = 0; Round < MaxSwapRounds; Round++) {
+  constexpr int MaxOpeningRounds = 3;
+  constexpr size_t OpeningsPerRound = 3;  // of each kind
+  for (int Round = 0; Round < MaxOpeningRounds; Round++) {
     const double Before = BestLh;
-    for (const std::vector<double>& Start : SwappingClosedRates(Opt, Trees, Rates, SwapsPerRound)) {
+    for (const std::vector<double>& Start :
+         OpeningClosedRates(Opt, Trees, Rates, OpeningsPerRound)) {
       Rates.Rates = Start;
       Keep(Minimise(Opt, Trees, Rates, /*Illc=*/false));
     }
