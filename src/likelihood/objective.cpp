@@ -128,7 +128,8 @@ std::vector<std::vector<double>> OpeningClosedRates(const OPTIONS& Opt, TREES& T
   const auto Free = std::span(From).first(NoOfFreeRates(Opt));
   if (Free.empty()) return {};
   constexpr double ClosedShare = 1e-6;
-  const double Closed = ClosedShare * std::ranges::max(Free);
+  const double Largest = std::ranges::max(Free);
+  const double Closed = ClosedShare * Largest;
 
   // A change sets rates, by position, to values. A swap sets the closed rate's place to the open
   // rate's value, and then the open rate's place to the closed one's.
@@ -149,7 +150,6 @@ std::vector<std::vector<double>> OpeningClosedRates(const OPTIONS& Opt, TREES& T
     Scored.resize(std::min(Kept, Scored.size()));
   };
 
-  const double Largest = std::ranges::max(Free);
   std::vector<SCORED> Singles, Raised;
   for (size_t Shut = 0; Shut < Free.size(); Shut++) {
     if (!(Free[Shut] < Closed)) continue;
