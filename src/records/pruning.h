@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/doubledouble.h"
 #include "foundation/matrix.h"
 #include "foundation/quad.h"
 #include "foundation/team.h"
@@ -56,6 +57,12 @@ struct SITE {
   std::string Symbols;
   int NoOfStates = 0;
   int PSet = 0;  // the entry of PRUNING::PMatrix for that number of states
+  // Whether this evaluation prunes the site in double-double first. After a pass that lost its
+  // precision the site is pruned in 128 bits alone for a while, twice as long after each loss in a
+  // row, so that on trees whose likelihoods leave the double-double range it is soon tried seldom.
+  bool Fast = true;
+  int QuadRunsLeft = 0;
+  int LossesInARow = 0;
 
   std::vector<std::vector<int>> TipStates;  // by TAXA::Index: the states that its token allows
 
@@ -80,6 +87,7 @@ struct PRUNING {
   bool ShareSites = true;
   std::vector<std::vector<QUAD>> QuadPartial;  // a row of conditional likelihoods per NODE::ID
   std::vector<std::vector<int>> Scales;        // beside each, the powers of two taken out per row
+  std::vector<std::vector<DOUBLEDOUBLE>> DoublePartial;  // the same rows, for the faster pass
 
   // The rows of the root and then of each node of interest, per site, averaged over the gamma
   // categories.

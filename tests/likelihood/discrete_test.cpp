@@ -9,6 +9,7 @@
 #include <map>
 #include <random>
 
+#include "foundation/doubledouble.h"
 #include "foundation/eigen.h"
 #include "foundation/format.h"
 #include "foundation/gamma.h"
@@ -282,31 +283,63 @@ TEST(TransitionMatrix, IsRightForEveryPatternOfEqualAndZeroRates) {
   EXPECT_GT(Defective, 100);
 }
 
-// 30,000 tips on one polytomy, half in state 0 and half in 1, under two symmetric rates of 1: each
-// gamma category c gives 2 (P00 P01)^15000, far below the 128-bit range, and the categories lie
-// thousands of binary orders apart.
-TEST(DiscreteLh, ScalesRowsThatWouldUnderflow) {
-  constexpr int Half = 15000;
-  std::string Tree = "(", Data;
-  for (int No = 1; No <= 2 * Half; No++) {
-    Tree += Format("%d:1%c", No, No < 2 * Half ? ',' : ')');
-    Data += Format("%s %d\n", TaxonName(No).c_str(), No > Half);
-  }
-  const SAMPLE Star = {{Tree}, Data};
-  for (const int Cats : {1, 4}) {
-    PREPARED Run(MODEL_MULTISTATE, ANALYSIS_ML, Star,
-                 Cats == 1 ? "restrictall 1" : "restrictall 1; gamma 4 0.5");
-    std::vector<double> Freqs(Cats), Multipliers(Cats, 1.0);
-    if (Cats > 1) DiscreteGamma(Freqs, Multipliers, 0.5, 0.5);
-    std::vector<double> LnCat;
-    for (const double Multiplier : Multipliers) {
-      const double Decay = std::exp(-2 * Multiplier);
-      LnCat.push_back(std::log(2.0) + Half * std::log((1 + Decay) / 2 * (1 - Decay) / 2));
+// Tips on one polytomy, half in state 0 and half in 1, under two symmetric rates of 1: each gamma
+// category c gives 2 (P00 P01)^Half. With 50 tips that stays in the range of double-double; with
+// 1,000 it falls below it, to the 128-bit pass; with 30,000 it falls far below the 128-bit range,
+// and the categories lie thousands of binary orders apart.
+TEST(DiscreteLh, GivesTheClosedFormFromFewTipsToRowsThatWouldUnderflow) {
+  for (const int Half : {25, 500, 15000}) {
+    std::string Tree = "(", Data;
+    for (int No = 1; No <= 2 * Half; No++) {
+      Tree += Format("%d:1%c", No, No < 2 * Half ? ',' : ')');
+      Data += Format("%s %d\n", TaxonName(No).c_str(), No > Half);
     }
-    const double Top = *std::ranges::max_element(LnCat);
-    double Sum = 0;
-    for (const double Ln : LnCat) Sum += std::exp(Ln - Top);
-    EXPECT_NEAR(Run.Lh(), Top + std::log(Sum / Cats), 1e-9 * -Top) << Cats << " categories";
+    const SAMPLE Star = {{Tree}, Data};
+    for (const int Cats : {1, 4}) {
+      PREPARED Run(MODEL_MULTISTATE, ANALYSIS_ML, Star,
+                   Cats == 1 ? "restrictall 1" : "restrictall 1; gamma 4 0.5");
+      std::vector<double> Freqs(Cats), Multipliers(Cats, 1.0);
+      if (Cats > 1) DiscreteGamma(Freqs, Multipliers, 0.5, 0.5);
+      std::vector<double> LnCat;
+      for (const double Multiplier : Multipliers) {
+        const double Decay = std::exp(-2 * Multiplier);
+        LnCat.push_back(std::log(2.0) + Half * std::log((1 + Decay) / 2 * (1 - Decay) / 2));
+      }
+      const double Top = *std::ranges::max_element(LnCat);
+      double Sum = 0;
+      for (const double Ln : LnCat) Sum += std::exp(Ln - Top);
+      EXPECT_NEAR(Run.Lh(), Top + std::log(Sum / Cats), 1e-12 * -Top)
+          << 2 * Half << " tips, " << Cats << " categories";
+    }
+  }
+}
+
+// Double-double against 128-bit arithmetic, which holds every exact product of two doubles. The
+// values span the range in which the pruning keeps double-double, and the low parts are drawn
+// apart from the high ones, as sums leave them.
+TEST(DoubleDouble, MultipliesAndAddsToAbout106Bits) {
+  std::mt19937_64 Engine(5);
+  std::uniform_real_distribution<double> Fraction(1, 2), Exponent(-890, 0);
+  const auto Draw = [&] {
+    const double Hi = Fraction(Engine) * std::exp2(std::floor(Exponent(Engine)));
+    return DOUBLEDOUBLE{Hi, Hi * (Fraction(Engine) - 1.5) * 0x1p-53};
+  };
+  const auto NearlyEqual = [](DOUBLEDOUBLE Got, QUAD Exact) {
+    const auto Error = static_cast<double>((ToQuad(Got) - Exact) / Exact);
+    return std::abs(Error) <= 0x1p-104;
+  };
+  for (int Pair = 0; Pair < 100000; Pair++) {
+    const DOUBLEDOUBLE X = Draw(), Y = Draw();
+    const QUAD QX = ToQuad(X), QY = ToQuad(Y);
+    ASSERT_TRUE(NearlyEqual(PlusSameSign(X, Y), QX + QY)) << Pair;
+    const QUAD Product = QX * QY;
+    if (Product < LeastFullDoubleDouble) continue;
+    const double Rounded = X.Hi * Y.Hi;
+    ASSERT_TRUE(QUAD(X.Hi) * QUAD(Y.Hi) - QUAD(Rounded) ==
+                QUAD(doubledouble::ProductError(X.Hi, Y.Hi, Rounded)))
+        << Pair;
+    ASSERT_TRUE(NearlyEqual(TimesDoubleDouble(X, Y), Product)) << Pair;
+    ASSERT_TRUE(NearlyEqual(TimesDouble(X, Y.Hi), QX * QUAD(Y.Hi))) << Pair;
   }
 }
 
@@ -359,17 +392,22 @@ TEST(DiscreteLh, WidensMultipliesAndAddsExactlyAsTheLibrary) {
   }
 }
 
-// Whole sites per thread, and threads that share the nodes of one site, on a tree that needs
-// scaling.
-TEST(DiscreteLh, ScaledRowsAreTheSameOnAnyNumberOfThreads) {
-  const SAMPLE Sample = RandomSample(6000, 9, "0123456789");
-  const std::string Commands = "pis uni; restrictall 0.8";
-  const double Alone = PREPARED(MODEL_MULTISTATE, ANALYSIS_ML, Sample, "cores 1; " + Commands).Lh();
-  EXPECT_LT(Alone, 9 * -11400.0);
-  for (const int Cores : {3, 16}) {
-    PREPARED Run(MODEL_MULTISTATE, ANALYSIS_ML, Sample, Format("cores %d; ", Cores) + Commands);
-    Run.Lh();  // a team's first evaluation runs alone
-    EXPECT_EQ(Run.Lh(), Alone) << Cores << " cores";
+// Whole sites per thread, and threads that share the nodes of one site: in double-double, and on a
+// tree whose rows leave its range for 128 bits and then need scaling.
+TEST(DiscreteLh, RowsAreTheSameOnAnyNumberOfThreads) {
+  for (const auto& [Taxa, Sites] : {std::pair{80, 1}, std::pair{6000, 9}}) {
+    const SAMPLE Sample = RandomSample(Taxa, Sites, "0123456789");
+    const std::string Commands = "pis uni; restrictall 0.8";
+    const double Alone =
+        PREPARED(MODEL_MULTISTATE, ANALYSIS_ML, Sample, "cores 1; " + Commands).Lh();
+    if (Taxa > 1000) {
+      EXPECT_LT(Alone, Sites * -11400.0);
+    }
+    for (const int Cores : {3, 16}) {
+      PREPARED Run(MODEL_MULTISTATE, ANALYSIS_ML, Sample, Format("cores %d; ", Cores) + Commands);
+      Run.Lh();  // a team's first evaluation runs alone
+      EXPECT_EQ(Run.Lh(), Alone) << Taxa << " taxa, " << Cores << " cores";
+    }
   }
 }
 

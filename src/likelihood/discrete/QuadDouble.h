@@ -1,10 +1,10 @@
-// The pruning step (Felsenstein 1981). In 128-bit arithmetic, which is done in software, it is
-// nearly all of a discrete model's cost, so no sum starts from 0, no product starts from 1, and a
-// tip's row of zeros and ones is never multiplied.
+// The pruning step (Felsenstein 1981). It is nearly all of a discrete model's cost, so no sum
+// starts from 0, no product starts from 1, and a tip's row of zeros and ones is never multiplied.
 #pragma once
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <span>
@@ -17,6 +17,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "foundation/doubledouble.h"
 #include "likelihood/discrete/partials.h"
 #include "records/options.h"
 #include "records/pruning.h"
@@ -95,6 +96,8 @@ REAL Widen(double X) {
     const std::uint64_t Biased = Exponent - DoubleExponentBias + ExponentBias;
     return JoinQuad(
         {Sign | Biased << FractionBitsInHigh | Fraction >> LowBits, Fraction << (64 - LowBits)});
+  } else if constexpr (std::is_same_v<REAL, DOUBLEDOUBLE>) {
+    return {X, 0};
   } else {
     return X;
   }
@@ -141,6 +144,8 @@ REAL Times(REAL X, REAL Y) {
     return JoinQuad({Sign | Biased << FractionBitsInHigh |
                          (static_cast<std::uint64_t>(Significand >> WordBits) & HighFraction),
                      static_cast<std::uint64_t>(Significand)});
+  } else if constexpr (std::is_same_v<REAL, DOUBLEDOUBLE>) {
+    return TimesDoubleDouble(X, Y);
   } else {
     return X * Y;
   }
@@ -200,6 +205,8 @@ REAL PlusPositive(REAL X, REAL Y) {
     return JoinQuad({Exponent << FractionBitsInHigh |
                          (static_cast<std::uint64_t>(Sum >> WordBits) & HighFraction),
                      static_cast<std::uint64_t>(Sum)});
+  } else if constexpr (std::is_same_v<REAL, DOUBLEDOUBLE>) {
+    return PlusSameSign(X, Y);
   } else {
     return X + Y;
   }
@@ -207,6 +214,8 @@ REAL PlusPositive(REAL X, REAL Y) {
 
 // One site under one gamma category, with conditional likelihoods of the type REAL. With Scales,
 // which has a count per NODE::ID, a row's true values are its own times 2^(-Scales ScaleStep).
+// Double-double rows are not scaled: a product that leaves the range where they hold their
+// precision sets Lost, and the site must then be pruned again in 128 bits.
 template <class REAL>
 struct SITEPASS {
   const OPTIONS& Opt;
@@ -215,6 +224,7 @@ struct SITEPASS {
   const MATRIX& PMatrix;
   std::span<REAL> Rows;
   std::span<int> Scales = {};
+  std::atomic<bool>* Lost = nullptr;
 
   std::span<REAL> Row(const NODE& Node) const {
     return Rows.subspan(static_cast<size_t>(Node.ID) * Site.NoOfStates, Site.NoOfStates);
@@ -231,7 +241,13 @@ struct SITEPASS {
     std::array<REAL, MaxStates> Factor;
     for (const NODE* Child : NODESPAN(Node.NodeList).subspan(1)) {
       BranchLh(*Child, Factor);
-      for (int From = 0; From < Site.NoOfStates; From++) Lh[From] = Times(Lh[From], Factor[From]);
+      for (int From = 0; From < Site.NoOfStates; From++) {
+        const REAL Product = Times(Lh[From], Factor[From]);
+        if constexpr (std::is_same_v<REAL, DOUBLEDOUBLE>)
+          if (Product.Hi < LeastFullDoubleDouble && Lh[From].Hi != 0 && Factor[From].Hi != 0)
+            Lose();
+        Lh[From] = Product;
+      }
       Steps += Scale(*Child);
       KeepInRange(Lh, Steps);
     }
@@ -267,8 +283,7 @@ struct SITEPASS {
         for (int From = 0; From < N; From++) Out[From] = Widen<REAL>(P[From * N + To]);
       } else {
         const REAL Below = Row(Child)[To];
-        for (int From = 0; From < N; From++)
-          Out[From] = Times(Below, Widen<REAL>(P[From * N + To]));
+        for (int From = 0; From < N; From++) Out[From] = TimesProbability(Below, P[From * N + To]);
       }
       if (!First)
         for (int From = 0; From < N; From++) Sum[From] = PlusPositive(Sum[From], Term[From]);
@@ -282,11 +297,23 @@ struct SITEPASS {
     }
   }
 
+  REAL TimesProbability(REAL Below, double P) const {
+    if constexpr (std::is_same_v<REAL, DOUBLEDOUBLE>) {
+      const DOUBLEDOUBLE Product = TimesDouble(Below, P);
+      if (Product.Hi < LeastFullDoubleDouble && Below.Hi != 0 && P != 0) Lose();
+      return Product;
+    } else {
+      return Times(Below, Widen<REAL>(P));
+    }
+  }
+
+  void Lose() const { Lost->store(true, std::memory_order_relaxed); }
+
   // A fossil constrains the observed state, whatever the hidden one.
   void FossilLh(const NODE& Node) const {
     const std::string_view Allowed = FossilSymbols(Opt, Trees, Node.FossilState);
     for (int State = 0; State < Site.NoOfStates; State++)
-      if (Allowed.find(Site.Symbol(State)) == std::string_view::npos) Row(Node)[State] = 0;
+      if (Allowed.find(Site.Symbol(State)) == std::string_view::npos) Row(Node)[State] = REAL{};
   }
 };
 

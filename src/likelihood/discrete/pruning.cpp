@@ -1,5 +1,6 @@
 #include "likelihood/discrete/pruning.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cmath>
@@ -21,6 +22,9 @@ auto ReportedRow(auto& Trees, int No, int Site) {
   return std::span(Trees.Pruning.Reported)
       .subspan(Row * Trees.NoOfStates, Trees.Pruning.Sites[Site].NoOfStates);
 }
+
+QUAD AsQuad(QUAD X) { return X; }
+QUAD AsQuad(DOUBLEDOUBLE X) { return ToQuad(X); }
 
 // False for a shape that only a damaged model file can hold.
 bool SetUpGamma(RATES& Rates) {
@@ -77,7 +81,8 @@ class EVALUATION {
     return true;
   }
 
-  SITEPASS<QUAD> Pass(int Site, int Cat, int Rows) const {
+  // The rows of a pass are those of its thread, or the shared ones.
+  SITEPASS<QUAD> QuadPass(int Site, int Cat, int Rows) const {
     const SITE& Info = Work.Sites[Site];
     return {Opt,
             Trees,
@@ -87,38 +92,108 @@ class EVALUATION {
             Work.Scales[Rows]};
   }
 
-  void PruneAlone(int Site) {
-    for (int Cat = 0; Cat < Rates.GammaCats(); Cat++)
-      Finish(Pass(Site, Cat, GetThreadNo()), Tree.NodeGroups, Site, Cat);
+  SITEPASS<DOUBLEDOUBLE> FastPass(int Site, int Cat, int Rows, std::atomic<bool>& Lost) const {
+    const SITE& Info = Work.Sites[Site];
+    return {Opt, Trees, Info, Work.PMatrix[Info.PSet].Category[Cat], Work.DoublePartial[Rows],
+            {},  &Lost};
   }
 
-  // Groups only get smaller towards the root. Once they are not worth a barrier each, one thread
-  // does the rest.
-  void PruneTogether(int Site) {
-    constexpr int LeastNodesPerThread = 2;
+  // Double-double gives the 128-bit results, rounded to doubles, in a fraction of the time, where
+  // the likelihoods stay within its range. A pass that leaves it is done again in 128 bits.
+  void PruneAlone(int Site) {
+    SITE& Info = Work.Sites[Site];
+    const int Rows = GetThreadNo();
+    ChooseThePass(Info);
     for (int Cat = 0; Cat < Rates.GammaCats(); Cat++) {
-      const SITEPASS<QUAD> Shared = Pass(Site, Cat, 0);
-      GROUPS Groups = Tree.NodeGroups;
-      for (; std::ssize(Groups.front()) >= LeastNodesPerThread * Work.Team.Size();
-           Groups = Groups.subspan(1)) {
-#pragma omp for schedule(static)
-        for (const NODE* Node : Groups.front()) Shared.NodeLhQuadDouble(*Node);
+      if (Info.Fast) {
+        std::atomic<bool> Lost = false;
+        const SITEPASS<DOUBLEDOUBLE> Fast = FastPass(Site, Cat, Rows, Lost);
+        RunGroups(Fast, Tree.NodeGroups);
+        if (Lost) LoseTheFastPass(Info);
+        if (Info.Fast) {
+          Finish(Fast, Site, Cat);
+          continue;
+        }
       }
-#pragma omp single
-      Finish(Shared, Groups, Site, Cat);
+      const SITEPASS<QUAD> Quad = QuadPass(Site, Cat, Rows);
+      RunGroups(Quad, Tree.NodeGroups);
+      Finish(Quad, Site, Cat);
     }
   }
 
-  void Finish(const SITEPASS<QUAD>& Pass, GROUPS Groups, int Site, int Cat) {
+  // The threads read the site's choice of pass only between the barriers that end the single
+  // regions in which it is written.
+  void PruneTogether(int Site) {
+    SITE& Info = Work.Sites[Site];
+#pragma omp single
+    ChooseThePass(Info);
+    for (int Cat = 0; Cat < Rates.GammaCats(); Cat++) {
+      if (Info.Fast) {
+        const SITEPASS<DOUBLEDOUBLE> Fast = FastPass(Site, Cat, 0, SharedLost);
+        RunTogether(Fast, [&] {
+          if (SharedLost) LoseTheFastPass(Info);
+          SharedLost = false;
+        });
+        if (Info.Fast) {
+#pragma omp single
+          Finish(Fast, Site, Cat);
+          continue;
+        }
+      }
+      const SITEPASS<QUAD> Quad = QuadPass(Site, Cat, 0);
+      RunTogether(Quad, [] {});
+#pragma omp single
+      Finish(Quad, Site, Cat);
+    }
+  }
+
+  static void ChooseThePass(SITE& Info) {
+    if (Info.Fast) Info.LossesInARow = 0;
+    Info.Fast = Info.QuadRunsLeft == 0;
+    if (!Info.Fast) Info.QuadRunsLeft--;
+  }
+
+  static void LoseTheFastPass(SITE& Info) {
+    constexpr int LongestWait = 10;  // doublings
+    Info.Fast = false;
+    Info.LossesInARow++;
+    Info.QuadRunsLeft = (1 << std::min(Info.LossesInARow, LongestWait)) - 1;
+  }
+
+  // Groups only get smaller towards the root. Once they are not worth a barrier each, one thread
+  // does the rest, and then Settle.
+  template <class REAL>
+  void RunTogether(const SITEPASS<REAL>& Shared, const auto& Settle) {
+    constexpr int LeastNodesPerThread = 2;
+    GROUPS Groups = Tree.NodeGroups;
+    for (; std::ssize(Groups.front()) >= LeastNodesPerThread * Work.Team.Size();
+         Groups = Groups.subspan(1)) {
+#pragma omp for schedule(static)
+      for (const NODE* Node : Groups.front()) Shared.NodeLhQuadDouble(*Node);
+    }
+#pragma omp single
+    {
+      RunGroups(Shared, Groups);
+      Settle();
+    }
+  }
+
+  template <class REAL>
+  static void RunGroups(const SITEPASS<REAL>& Pass, GROUPS Groups) {
     for (const std::vector<NODE*>& Group : Groups)
       for (const NODE* Node : Group) Pass.NodeLhQuadDouble(*Node);
+  }
+
+  template <class REAL>
+  void Finish(const SITEPASS<REAL>& Pass, int Site, int Cat) {
     ProcessGamma(Pass, Site, Cat);
     if (Cat + 1 == Rates.GammaCats()) Work.SiteLh[Site] = CombineQuadDoubleLh(Site);
   }
 
   // Adds this category's share to the reported nodes' averages. Of two rows with different
   // scales, the one with more powers of two taken out is the smaller and takes the other's scale.
-  void ProcessGamma(const SITEPASS<QUAD>& Pass, int Site, int Cat) {
+  template <class REAL>
+  void ProcessGamma(const SITEPASS<REAL>& Pass, int Site, int Cat) {
     const QUAD Share = 1.0 / Rates.GammaCats();
     for (int No = 0; No <= std::ssize(Opt.RecNodes); No++) {
       const NODE* Node = ReportedNode(Opt, Trees, Rates.TreeNo, No);
@@ -136,7 +211,7 @@ class EVALUATION {
         MeanScale = Scale;
       }
       for (size_t State = 0; State < Mean.size(); State++) {
-        QUAD Part = Pass.Row(*Node)[State] * Share;
+        QUAD Part = AsQuad(Pass.Row(*Node)[State]) * Share;
         if (Scale > MeanScale) Part *= Shrink;
         Mean[State] = Cat == 0 ? Part : Mean[State] + Part;
       }
@@ -158,6 +233,7 @@ class EVALUATION {
   const RATES& Rates;
   const TREE& Tree;
   PRUNING& Work;
+  std::atomic<bool> SharedLost = false;  // for the double-double pass that the threads share
 };
 
 }  // namespace
