@@ -162,6 +162,22 @@ TEST(MaximumLikelihood, DependentFindsThePeakThatOpensAClosedRate) {
   ExpectNoneBelowWhatItHolds(Sample, {{"3; 1", "3; 1; restrict q31 0.5"}});
 }
 
+// 30 taxa whose best fit has q31 and q34 both at their bound, which no random start reaches
+// directly: the best peak of the starts has q31 closed, and opening rates there climbs no higher,
+// but opening them at a lower peak of the starts reaches the best.
+TEST(MaximumLikelihood, DependentFindsThePeakAboveALowerPeakOfTheStarts) {
+  const SAMPLE Sample = TwoTraits(
+      "((9:0.3929,(23:0.1734,(((14:0.0629,(25:0.0324,19:0.0324):0.0306):0.0125,10:0.0754):0.0579,"
+      "((17:0.0584,(20:0.0453,15:0.0453):0.0131):0.0555,((((24:0.0010,1:0.0010):0.0380,(18:0.0094,"
+      "29:0.0094):0.0296):0.0170,13:0.0560):0.0208,(27:0.0659,22:0.0659):0.0109):0.0371):0.0195)"
+      ":0.0400):0.2195):0.2928,((((12:0.0254,(((11:0.0036,7:0.0036):0.0064,28:0.0100):0.0104,"
+      "26:0.0204):0.0049):0.1432,(2:0.0009,30:0.0009):0.1677):0.1295,(8:0.2712,(3:0.1727,"
+      "21:0.1727):0.0985):0.0268):0.1904,(6:0.2194,((4:0.0224,16:0.0224):0.0385,5:0.0609):0.1585)"
+      ":0.2691):0.1972)",
+      "100001011100011001110001101010", "100001011100111001110101101010");
+  ExpectNoneBelowWhatItHolds(Sample, {{"3; 1", "3; 1; restrict q31 1000"}});
+}
+
 // 24 taxa whose first trait has a peak near alpha1 2 and beta1 0.6, and a higher one at rates a
 // hundred times as fast, which random starts mostly miss.
 TEST(MaximumLikelihood, IndependentFindsThePeakAtFastRates) {

@@ -1,5 +1,6 @@
 #include "inference/ml/ml.h"
 
+#include <algorithm>
 #include <optional>
 #include <span>
 #include <vector>
@@ -40,54 +41,70 @@ double PraxisGo(const OPTIONS& Opt, TREES& Trees, RATES& Rates) {
   return Minimise(Opt, Trees, Rates, /*Illc=*/false);
 }
 
+// A point of the free vector with its likelihood.
+struct PEAK {
+  std::vector<double> Rates;
+  double Lh;
+};
+
 void OptMultiD(const OPTIONS& Opt, TREES& Trees, RATES& Rates) {
   FindValidStartSet(Opt, Trees, Rates);
-  std::vector<double> Best = Rates.Rates;
-  double BestLh = Rates.Lh;
-  // Each run starts from the best point unless it draws its own start.
-  const auto Keep = [&](double Lh) {
-    if (IsBetterLh(Lh, BestLh)) {
-      Best = Rates.Rates;
-      BestLh = Lh;
-    }
-    Rates.Rates = Best;
+  PEAK Best{Rates.Rates, Rates.Lh};
+  // A run from a peak goes back to that peak, or to the point it reached if that scores better
+  // there, and the best of all is kept beside it.
+  const auto Keep = [&](PEAK& Peak, double Lh) {
+    if (IsBetterLh(Lh, Peak.Lh)) Peak = {Rates.Rates, Lh};
+    if (IsBetterLh(Lh, Best.Lh)) Best = {Rates.Rates, Lh};
+    Rates.Rates = Peak.Rates;
   };
+  const auto RunFrom = [&](PEAK& Peak, std::vector<double> Start) {
+    Rates.Rates = std::move(Start);
+    Keep(Peak, Minimise(Opt, Trees, Rates, /*Illc=*/false));
+  };
+
   // Each try goes on from where it ended with the transforms at their neutral values.
+  std::vector<PEAK> Ends;
   for (int Try = 0; Try < Opt.MLTries; Try++) {
     const double Lh = PraxisGo(Opt, Trees, Rates);
-    const std::vector<double> End = Rates.Rates, Neutral = AtNeutral(Opt, Rates);
-    Keep(Lh);
-    if (Neutral == End) continue;
-    Rates.Rates = Neutral;
-    Keep(Minimise(Opt, Trees, Rates, /*Illc=*/false));
+    PEAK& End = Ends.emplace_back(Rates.Rates, Lh);
+    if (IsBetterLh(Lh, Best.Lh)) Best = End;
+    std::vector<double> Neutral = AtNeutral(Opt, Rates);
+    if (Neutral != End.Rates) RunFrom(End, std::move(Neutral));
+    Rates.Rates = Best.Rates;
   }
   // With no tries the start is the fit.
   if (Opt.MLTries == 0) return;
 
-  for (const std::vector<double>& Start : AcrossKappa(Opt, Trees.Tree[Rates.TreeNo], Rates)) {
-    Rates.Rates = Start;
-    Keep(Minimise(Opt, Trees, Rates, /*Illc=*/false));
-  }
+  for (std::vector<double>& Start : AcrossKappa(Opt, Trees.Tree[Rates.TreeNo], Rates))
+    RunFrom(Best, std::move(Start));
 
-  // Each round runs from the most promising ways of opening closed rates at the best point, and a
-  // round that gains is followed by another from the new best.
+  // Each round runs from the most promising ways of opening closed rates at the peak, and a round
+  // that gains is followed by another from the new peak.
   constexpr double NoGain = 1e-6;
-  constexpr int MaxOpeningRounds = 3;
-  constexpr size_t OpeningsPerRound = 3;  // of each kind
-  for (int Round = 0; Round < MaxOpeningRounds; Round++) {
-    const double Before = BestLh;
-    for (const std::vector<double>& Start :
-         OpeningClosedRates(Opt, Trees, Rates, OpeningsPerRound)) {
-      Rates.Rates = Start;
-      Keep(Minimise(Opt, Trees, Rates, /*Illc=*/false));
+  const auto OpenClosedRates = [&](PEAK& Peak) {
+    constexpr int MaxOpeningRounds = 3;
+    constexpr size_t OpeningsPerRound = 3;  // of each kind
+    for (int Round = 0; Round < MaxOpeningRounds; Round++) {
+      const double Before = Peak.Lh;
+      Rates.Rates = Peak.Rates;
+      for (std::vector<double>& Start : OpeningClosedRates(Opt, Trees, Rates, OpeningsPerRound))
+        RunFrom(Peak, std::move(Start));
+      if (Peak.Lh - Before < NoGain) break;
     }
-    if (BestLh - Before < NoGain) break;
-  }
+  };
+  OpenClosedRates(Best);
 
-  for (const std::vector<double>& Start : AlongTheRatesScale(Opt, Rates)) {
-    Rates.Rates = Start;
-    Keep(Minimise(Opt, Trees, Rates, /*Illc=*/false));
-  }
+  // The tries often end on a few peaks, and opening rates at a lower one can climb higher than at
+  // the best, so the best end of the next peak down is opened too.
+  constexpr double SamePeak = 1e-3;
+  std::ranges::stable_sort(Ends,
+                           [](const PEAK& A, const PEAK& B) { return IsBetterLh(A.Lh, B.Lh); });
+  const auto Next = std::ranges::find_if(
+      Ends, [&](const PEAK& End) { return Ends.front().Lh - End.Lh >= SamePeak; });
+  if (Next != Ends.end()) OpenClosedRates(*Next);
+
+  Rates.Rates = Best.Rates;
+  for (std::vector<double>& Start : AlongTheRatesScale(Opt, Rates)) RunFrom(Best, std::move(Start));
 
   // A run ends where its steps have grown short, which on a flat ridge, or where a ridge meets a
   // bound, is still below the top. Runs with random steps, which shake the point off such a ridge,
@@ -96,10 +113,10 @@ void OptMultiD(const OPTIONS& Opt, TREES& Trees, RATES& Rates) {
   constexpr int MaxRuns = 20;
   const SEARCHSCALE Scale(Opt, Rates);
   for (int Run = 0; Run < MaxRuns; Run++) {
-    const double Before = BestLh;
+    const double Before = Best.Lh;
     Scale.StepInside(Rates.Rates);
-    Keep(Minimise(Opt, Trees, Rates, /*Illc=*/true));
-    if (BestLh - Before < NoGain) break;
+    Keep(Best, Minimise(Opt, Trees, Rates, /*Illc=*/true));
+    if (Best.Lh - Before < NoGain) break;
   }
 }
 
