@@ -66,7 +66,7 @@ void OptMultiD(const OPTIONS& Opt, TREES& Trees, RATES& Rates) {
   std::vector<PEAK> Ends;
   for (int Try = 0; Try < Opt.MLTries; Try++) {
     const double Lh = PraxisGo(Opt, Trees, Rates);
-    PEAK& End = Ends.emplace_back(Rates.Rates, Lh);
+    PEAK& End = Ends.emplace_back(PEAK{Rates.Rates, Lh});
     if (IsBetterLh(Lh, Best.Lh)) Best = End;
     std::vector<double> Neutral = AtNeutral(Opt, Rates);
     if (Neutral != End.Rates) RunFrom(End, std::move(Neutral));
