@@ -124,13 +124,28 @@ void ExpBySquaring(INVINFO& InvInfo, double T, std::span<double> P, auto Size) {
   }
   if (Squarings == 0) return;
 
-  auto& [Result, Product] = InvInfo.ThreadMat[GetThreadNo()];
-  std::copy_n(P.begin(), Entries, Result.Data.begin());
-  for (int Done = 0; Done < Squarings; Done++) {
-    MatrixMult(Result, Result, Product);
-    std::swap(Result, Product);
+  if constexpr (std::is_same_v<decltype(Size), int>) {
+    auto& [Result, Product] = InvInfo.ThreadMat[GetThreadNo()];
+    std::copy_n(P.begin(), Entries, Result.Data.begin());
+    for (int Done = 0; Done < Squarings; Done++) {
+      MatrixMult(Result, Result, Product);
+      std::swap(Result, Product);
+    }
+    std::copy_n(Result.Data.begin(), Entries, P.begin());
+  } else {
+    // The same sums in the same order as MatrixMult, on the stack.
+    std::array<double, Size * Size> Result, Product;
+    std::copy_n(P.begin(), Entries, Result.begin());
+    for (int Done = 0; Done < Squarings; Done++) {
+      Product.fill(0.0);
+      for (int Row = 0; Row < Size; Row++)
+        for (int Inner = 0; Inner < Size; Inner++)
+          for (int Col = 0; Col < Size; Col++)
+            Product[Row * Size + Col] += Result[Row * Size + Inner] * Result[Inner * Size + Col];
+      Result = Product;
+    }
+    std::ranges::copy(Result, P.begin());
   }
-  std::copy_n(Result.Data.begin(), Entries, P.begin());
 }
 
 double PMatrixError(std::span<const double> P, int N) {
