@@ -208,6 +208,8 @@ double CreatFullPMatrix(INVINFO& InvInfo, double T, std::span<double> P) {
   };
   if (N == 2) {
     Exponentiate(std::integral_constant<int, 2>());
+  } else if (N == 3) {
+    Exponentiate(std::integral_constant<int, 3>());
   } else if (N == 4) {
     Exponentiate(std::integral_constant<int, 4>());
   } else {
