@@ -162,10 +162,11 @@ TEST(MaximumLikelihood, DependentFindsThePeakThatOpensAClosedRate) {
   ExpectNoneBelowWhatItHolds(Sample, {{"3; 1", "3; 1; restrict q31 0.5"}});
 }
 
-// 30 taxa whose best fit has q31 and q34 both at their bound, which no random start reaches
-// directly: the best peak of the starts has q31 closed, and opening rates there climbs no higher,
-// but opening them at a lower peak of the starts reaches the best.
-TEST(MaximumLikelihood, DependentFindsThePeakAboveALowerPeakOfTheStarts) {
+// 30 taxa whose best fit has q31 and q34 both at their bound, which random starts seldom reach:
+// their best peak has q31 closed, and opening rates there climbs no higher. On seed 7 opening them
+// at a lower peak of the starts reaches the best; on seed 2 only opening them at a fresh start
+// does.
+TEST(MaximumLikelihood, DependentFindsThePeakThatFewStartsLeadTo) {
   const SAMPLE Sample = TwoTraits(
       "((9:0.3929,(23:0.1734,(((14:0.0629,(25:0.0324,19:0.0324):0.0306):0.0125,10:0.0754):0.0579,"
       "((17:0.0584,(20:0.0453,15:0.0453):0.0131):0.0555,((((24:0.0010,1:0.0010):0.0380,(18:0.0094,"
@@ -175,7 +176,8 @@ TEST(MaximumLikelihood, DependentFindsThePeakAboveALowerPeakOfTheStarts) {
       "21:0.1727):0.0985):0.0268):0.1904,(6:0.2194,((4:0.0224,16:0.0224):0.0385,5:0.0609):0.1585)"
       ":0.2691):0.1972)",
       "100001011100011001110001101010", "100001011100111001110101101010");
-  ExpectNoneBelowWhatItHolds(Sample, {{"3; 1", "3; 1; restrict q31 1000"}});
+  ExpectNoneBelowWhatItHolds(
+      Sample, {{"3; 1; seed 2", "3; 1; restrict q31 1000"}, {"3; 1", "3; 1; restrict q31 1000"}});
 }
 
 // 24 taxa whose first trait has a peak near alpha1 2 and beta1 0.6, and a higher one at rates a

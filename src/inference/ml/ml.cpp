@@ -61,13 +61,18 @@ void OptMultiD(const OPTIONS& Opt, TREES& Trees, RATES& Rates) {
     Rates.Rates = std::move(Start);
     Keep(Peak, Minimise(Opt, Trees, Rates, /*Illc=*/false));
   };
+  // One run from a fresh start, whose end it returns.
+  const auto Try = [&] {
+    const double Lh = PraxisGo(Opt, Trees, Rates);
+    PEAK End{Rates.Rates, Lh};
+    if (IsBetterLh(Lh, Best.Lh)) Best = End;
+    return End;
+  };
 
   // Each try goes on from where it ended with the transforms at their neutral values.
   std::vector<PEAK> Ends;
-  for (int Try = 0; Try < Opt.MLTries; Try++) {
-    const double Lh = PraxisGo(Opt, Trees, Rates);
-    PEAK& End = Ends.emplace_back(PEAK{Rates.Rates, Lh});
-    if (IsBetterLh(Lh, Best.Lh)) Best = End;
+  for (int No = 0; No < Opt.MLTries; No++) {
+    PEAK& End = Ends.emplace_back(Try());
     std::vector<double> Neutral = AtNeutral(Opt, Rates);
     if (Neutral != End.Rates) RunFrom(End, std::move(Neutral));
     Rates.Rates = Best.Rates;
@@ -81,10 +86,9 @@ void OptMultiD(const OPTIONS& Opt, TREES& Trees, RATES& Rates) {
   // Each round runs from the most promising ways of opening closed rates at the peak, and a round
   // that gains is followed by another from the new peak.
   constexpr double NoGain = 1e-6;
-  const auto OpenClosedRates = [&](PEAK& Peak) {
-    constexpr int MaxOpeningRounds = 3;
+  const auto OpenClosedRates = [&](PEAK& Peak, int MaxRounds) {
     constexpr size_t OpeningsPerRound = 3;  // of each kind
-    for (int Round = 0; Round < MaxOpeningRounds; Round++) {
+    for (int Round = 0; Round < MaxRounds; Round++) {
       const double Before = Peak.Lh;
       Rates.Rates = Peak.Rates;
       for (std::vector<double>& Start : OpeningClosedRates(Opt, Trees, Rates, OpeningsPerRound))
@@ -92,7 +96,8 @@ void OptMultiD(const OPTIONS& Opt, TREES& Trees, RATES& Rates) {
       if (Peak.Lh - Before < NoGain) break;
     }
   };
-  OpenClosedRates(Best);
+  constexpr int OpeningRounds = 3;
+  OpenClosedRates(Best, OpeningRounds);
 
   // The tries often end on a few peaks, and opening rates at a lower one can climb higher than at
   // the best, so the best end of the next peak down is opened too.
@@ -101,7 +106,19 @@ void OptMultiD(const OPTIONS& Opt, TREES& Trees, RATES& Rates) {
                            [](const PEAK& A, const PEAK& B) { return IsBetterLh(A.Lh, B.Lh); });
   const auto Next = std::ranges::find_if(
       Ends, [&](const PEAK& End) { return Ends.front().Lh - End.Lh >= SamePeak; });
-  if (Next != Ends.end()) OpenClosedRates(*Next);
+  if (Next != Ends.end()) OpenClosedRates(*Next, OpeningRounds);
+
+  // Peaks that the tries seldom reach may still be reached by opening rates at the end of a fresh
+  // try. A try whose opening finds a higher peak is followed by another, until one finds none.
+  if (!Opt.UseContinuousData()) {
+    constexpr int MaxFreshTries = 20;
+    for (int No = 0; No < MaxFreshTries; No++) {
+      const double Before = Best.Lh;
+      PEAK End = Try();
+      OpenClosedRates(End, /*MaxRounds=*/1);
+      if (Best.Lh - Before < SamePeak) break;
+    }
+  }
 
   Rates.Rates = Best.Rates;
   for (std::vector<double>& Start : AlongTheRatesScale(Opt, Rates)) RunFrom(Best, std::move(Start));
