@@ -61,7 +61,8 @@ void OptMultiD(const OPTIONS& Opt, TREES& Trees, RATES& Rates) {
     Rates.Rates = std::move(Start);
     Keep(Peak, Minimise(Opt, Trees, Rates, /*Illc=*/false));
   };
-  // One run from a fresh start, whose end it returns.
+  // One run from a fresh start. It returns where the run ended, and keeps that as the best if it
+  // scores better.
   const auto Try = [&] {
     const double Lh = PraxisGo(Opt, Trees, Rates);
     PEAK End{Rates.Rates, Lh};
