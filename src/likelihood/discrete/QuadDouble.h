@@ -244,8 +244,7 @@ struct SITEPASS {
       for (int From = 0; From < Site.NoOfStates; From++) {
         const REAL Product = Times(Lh[From], Factor[From]);
         if constexpr (std::is_same_v<REAL, DOUBLEDOUBLE>)
-          if (Product.Hi < LeastFullDoubleDouble && Lh[From].Hi != 0 && Factor[From].Hi != 0)
-            Lose();
+          CheckRange(Product.Hi, Lh[From].Hi, Factor[From].Hi);
         Lh[From] = Product;
       }
       Steps += Scale(*Child);
@@ -300,14 +299,19 @@ struct SITEPASS {
   REAL TimesProbability(REAL Below, double P) const {
     if constexpr (std::is_same_v<REAL, DOUBLEDOUBLE>) {
       const DOUBLEDOUBLE Product = TimesDouble(Below, P);
-      if (Product.Hi < LeastFullDoubleDouble && Below.Hi != 0 && P != 0) Lose();
+      CheckRange(Product.Hi, Below.Hi, P);
       return Product;
     } else {
       return Times(Below, Widen<REAL>(P));
     }
   }
 
-  void Lose() const { Lost->store(true, std::memory_order_relaxed); }
+  // A product of two factors that aren't 0 which falls below the range where double-double holds
+  // its bits loses the pass.
+  void CheckRange(double Product, double X, double Y) const {
+    if (Product < LeastFullDoubleDouble && X != 0 && Y != 0)
+      Lost->store(true, std::memory_order_relaxed);
+  }
 
   // A fossil constrains the observed state, whatever the hidden one.
   void FossilLh(const NODE& Node) const {
