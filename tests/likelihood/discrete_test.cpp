@@ -283,33 +283,44 @@ TEST(TransitionMatrix, IsRightForEveryPatternOfEqualAndZeroRates) {
   EXPECT_GT(Defective, 100);
 }
 
-// Tips on one polytomy, half in state 0 and half in 1, under two symmetric rates of 1: each gamma
-// category c gives 2 (P00 P01)^Half. With 50 tips that stays in the range of double-double; with
-// 1,000 it falls below it, to the 128-bit pass; with 30,000 it falls far below the 128-bit range,
-// and the categories lie thousands of binary orders apart.
+// A polytomy of 2 Half tips with branches of 1, the first half in state 0 and the rest in 1 at each
+// site.
+SAMPLE SortedStar(int Half, int Sites) {
+  std::string Tree = "(", Data;
+  for (int No = 1; No <= 2 * Half; No++) {
+    Tree += Format("%d:1%c", No, No < 2 * Half ? ',' : ')');
+    Data += TaxonName(No);
+    for (int Site = 0; Site < Sites; Site++) Data += No > Half ? " 1" : " 0";
+    Data += '\n';
+  }
+  return {{Tree}, Data};
+}
+
+// Under two symmetric rates R each gamma category c gives 2 (P00 P01)^Half. Under a rate of 1, 50
+// tips stay in the range of double-double, and 1,000 need its rows scaled. With 30,000 the two
+// values of a row part so far that the site is pruned in 128 bits, scaled as well, and the
+// categories lie thousands of binary orders apart. Under a rate of 1e-16 the values part within a
+// few tips.
 TEST(DiscreteLh, GivesTheClosedFormFromFewTipsToRowsThatWouldUnderflow) {
-  for (const int Half : {25, 500, 15000}) {
-    std::string Tree = "(", Data;
-    for (int No = 1; No <= 2 * Half; No++) {
-      Tree += Format("%d:1%c", No, No < 2 * Half ? ',' : ')');
-      Data += Format("%s %d\n", TaxonName(No).c_str(), No > Half);
-    }
-    const SAMPLE Star = {{Tree}, Data};
+  for (const auto& [Half, Rate] :
+       {std::pair{25, 1.0}, std::pair{500, 1.0}, std::pair{15000, 1.0}, std::pair{25, 1e-16}}) {
+    const SAMPLE Star = SortedStar(Half, 1);
     for (const int Cats : {1, 4}) {
+      const std::string Rates = Format("restrictall %g", Rate);
       PREPARED Run(MODEL_MULTISTATE, ANALYSIS_ML, Star,
-                   Cats == 1 ? "restrictall 1" : "restrictall 1; gamma 4 0.5");
+                   Cats == 1 ? Rates : Rates + "; gamma 4 0.5");
       std::vector<double> Freqs(Cats), Multipliers(Cats, 1.0);
       if (Cats > 1) DiscreteGamma(Freqs, Multipliers, 0.5, 0.5);
       std::vector<double> LnCat;
       for (const double Multiplier : Multipliers) {
-        const double Decay = std::exp(-2 * Multiplier);
-        LnCat.push_back(std::log(2.0) + Half * std::log((1 + Decay) / 2 * (1 - Decay) / 2));
+        const double Change = -std::expm1(-2 * Rate * Multiplier) / 2;
+        LnCat.push_back(std::log(2.0) + Half * std::log((1 - Change) * Change));
       }
       const double Top = *std::ranges::max_element(LnCat);
       double Sum = 0;
       for (const double Ln : LnCat) Sum += std::exp(Ln - Top);
       EXPECT_NEAR(Run.Lh(), Top + std::log(Sum / Cats), 1e-12 * -Top)
-          << 2 * Half << " tips, " << Cats << " categories";
+          << 2 * Half << " tips, rate " << Rate << ", " << Cats << " categories";
     }
   }
 }
@@ -392,21 +403,21 @@ TEST(DiscreteLh, WidensMultipliesAndAddsExactlyAsTheLibrary) {
   }
 }
 
-// Whole sites per thread, and threads that share the nodes of one site: in double-double, and on a
-// tree whose rows leave its range for 128 bits and then need scaling.
+// Whole sites per thread, and threads that share the nodes of one site: in double-double, on a
+// tree whose rows leave its range and need scaling, and on a polytomy whose rows hold values so far
+// apart that the sites are pruned in 128 bits.
 TEST(DiscreteLh, RowsAreTheSameOnAnyNumberOfThreads) {
-  for (const auto& [Taxa, Sites] : {std::pair{80, 1}, std::pair{6000, 9}}) {
-    const SAMPLE Sample = RandomSample(Taxa, Sites, "0123456789");
-    const std::string Commands = "pis uni; restrictall 0.8";
-    const double Alone =
-        PREPARED(MODEL_MULTISTATE, ANALYSIS_ML, Sample, "cores 1; " + Commands).Lh();
-    if (Taxa > 1000) {
-      EXPECT_LT(Alone, Sites * -11400.0);
-    }
+  const std::string Rates = "pis uni; restrictall 0.8";
+  // Each with a bound on its log-likelihood that shows how far below the range of a double it is.
+  for (const auto& [Sample, Below] : {std::pair{RandomSample(80, 1, "0123456789"), 0.0},
+                                      std::pair{RandomSample(6000, 9, "0123456789"), -102600.0},
+                                      std::pair{SortedStar(3000, 9), -43000.0}}) {
+    const double Alone = PREPARED(MODEL_MULTISTATE, ANALYSIS_ML, Sample, "cores 1; " + Rates).Lh();
+    EXPECT_LT(Alone, Below);
     for (const int Cores : {3, 16}) {
-      PREPARED Run(MODEL_MULTISTATE, ANALYSIS_ML, Sample, Format("cores %d; ", Cores) + Commands);
+      PREPARED Run(MODEL_MULTISTATE, ANALYSIS_ML, Sample, Format("cores %d; ", Cores) + Rates);
       Run.Lh();  // a team's first evaluation runs alone
-      EXPECT_EQ(Run.Lh(), Alone) << Taxa << " taxa, " << Cores << " cores";
+      EXPECT_EQ(Run.Lh(), Alone) << "below " << Below << ", " << Cores << " cores";
     }
   }
 }

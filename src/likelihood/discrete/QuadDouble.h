@@ -25,11 +25,25 @@
 
 namespace cladovex {
 
-// Even 128-bit values underflow on trees of many thousand taxa. A row whose every value is below
-// 2^-ScaleStep is multiplied by 2^ScaleStep, which is exact, and its node counts the steps. A
-// child's factor is at least its own row's largest value, 2^-ScaleStep, times the least double,
-// 2^-1074, so even two factors stay far above the range's floor of 2^-16382.
-inline constexpr int ScaleStep = 4096;
+// Even 128-bit values underflow on trees of many thousand taxa, and double-double ones on trees of
+// a few hundred. A row whose every value is below 2^-ScaleStep<REAL> is multiplied by
+// 2^ScaleStep<REAL>, which is exact, and its node counts the powers of two taken out. A child's
+// factor is at least its own row's largest value times the least double, 2^-1074, so even two
+// 128-bit factors stay far above the range's floor of 2^-16382. Double-double rows are kept nearer
+// 1: a product of two factors then has 2^-644 left for the chances of the changes it holds before
+// it falls below 2^-900, where the 106 bits are no longer held.
+template <class REAL>
+inline constexpr int ScaleStep = 0;
+template <>
+inline constexpr int ScaleStep<QUAD> = 4096;
+template <>
+inline constexpr int ScaleStep<DOUBLEDOUBLE> = 128;
+
+constexpr double PowerOfTwo(int Power) {
+  double Value = 1;
+  for (int Done = 0; Done < Power; Done++) Value *= 2;
+  return Value;
+}
 
 // A 128-bit IEEE value's high 64-bit word holds its sign, its 15-bit exponent, biased so that 1 has
 // ExponentBias, and 48 of its 112 fraction bits; the low word holds the other 64.
@@ -71,9 +85,9 @@ inline int BinaryExponent(QUAD X) {
   return static_cast<int>(SplitQuad(X).High >> FractionBitsInHigh & ExponentMask);
 }
 
-// 2^(Steps ScaleStep), exactly, for Steps up to 3; 0 where that is below the normal range.
-inline QUAD ScalePower(int Steps) {
-  const int Exponent = ExponentBias + Steps * ScaleStep;
+// 2^Power, exactly, for Power up to 16383; 0 where that is below the normal range.
+inline QUAD ScalePower(int Power) {
+  const int Exponent = ExponentBias + Power;
   if (Exponent <= 0) return 0;
   return JoinQuad({static_cast<std::uint64_t>(Exponent) << FractionBitsInHigh, 0});
 }
@@ -213,9 +227,9 @@ REAL PlusPositive(REAL X, REAL Y) {
 }
 
 // One site under one gamma category, with conditional likelihoods of the type REAL. With Scales,
-// which has a count per NODE::ID, a row's true values are its own times 2^(-Scales ScaleStep).
-// Double-double rows are not scaled: a product that leaves the range where they hold their
-// precision sets Lost, and the site must then be pruned again in 128 bits.
+// which has a count per NODE::ID, a row's true values are its own times 2^-Scales. A double-double
+// product that still leaves the range where it holds its precision sets Lost, and the site must
+// then be pruned again in 128 bits.
 template <class REAL>
 struct SITEPASS {
   const OPTIONS& Opt;
@@ -237,7 +251,7 @@ struct SITEPASS {
     const std::span<REAL> Lh = Row(Node);
     const NODE& First = *Node.NodeList.front();
     BranchLh(First, Lh);
-    int Steps = Scale(First);  // one factor cannot leave the range: it is checked with the next
+    int Powers = Scale(First);  // one factor cannot leave the range: it is checked with the next
     std::array<REAL, MaxStates> Factor;
     for (const NODE* Child : NODESPAN(Node.NodeList).subspan(1)) {
       BranchLh(*Child, Factor);
@@ -247,25 +261,34 @@ struct SITEPASS {
           CheckRange(Product.Hi, Lh[From].Hi, Factor[From].Hi);
         Lh[From] = Product;
       }
-      Steps += Scale(*Child);
-      KeepInRange(Lh, Steps);
+      Powers += Scale(*Child);
+      KeepInRange(Lh, Powers);
     }
-    if (Node.NodeList.size() == 1) KeepInRange(Lh, Steps);
-    if (!Scales.empty()) Scales[Node.ID] = Steps;
+    if (Node.NodeList.size() == 1) KeepInRange(Lh, Powers);
+    if (!Scales.empty()) Scales[Node.ID] = Powers;
     if (Node.FossilState != Unset) FossilLh(Node);
   }
 
   // A row of zeros stays as it is: that likelihood is 0.
-  void KeepInRange(std::span<REAL> Lh, int& Steps) const {
+  void KeepInRange(std::span<REAL> Lh, int& Powers) const {
+    if (Scales.empty()) return;
     if constexpr (std::is_same_v<REAL, QUAD>) {
-      if (Scales.empty()) return;
-      constexpr int Least = ExponentBias - ScaleStep;
+      constexpr int Least = ExponentBias - ScaleStep<QUAD>;
       for (;;) {
         int Largest = 0;
         for (const QUAD Value : Lh) Largest = std::max(Largest, BinaryExponent(Value));
         if (Largest >= Least || Largest == 0) return;
-        for (QUAD& Value : Lh) Value *= ScalePower(1);
-        Steps++;
+        for (QUAD& Value : Lh) Value *= ScalePower(ScaleStep<QUAD>);
+        Powers += ScaleStep<QUAD>;
+      }
+    } else if constexpr (std::is_same_v<REAL, DOUBLEDOUBLE>) {
+      constexpr double Up = PowerOfTwo(ScaleStep<DOUBLEDOUBLE>), Least = 1 / Up;
+      for (;;) {
+        double Largest = 0;
+        for (const DOUBLEDOUBLE Value : Lh) Largest = std::max(Largest, Value.Hi);
+        if (Largest >= Least || Largest == 0) return;
+        for (DOUBLEDOUBLE& Value : Lh) Value = {Value.Hi * Up, Value.Lo * Up};
+        Powers += ScaleStep<DOUBLEDOUBLE>;
       }
     }
   }

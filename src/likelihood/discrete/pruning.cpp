@@ -94,12 +94,17 @@ class EVALUATION {
 
   SITEPASS<DOUBLEDOUBLE> FastPass(int Site, int Cat, int Rows, std::atomic<bool>& Lost) const {
     const SITE& Info = Work.Sites[Site];
-    return {Opt, Trees, Info, Work.PMatrix[Info.PSet].Category[Cat], Work.DoublePartial[Rows],
-            {},  &Lost};
+    return {Opt,
+            Trees,
+            Info,
+            Work.PMatrix[Info.PSet].Category[Cat],
+            Work.DoublePartial[Rows],
+            Work.Scales[Rows],
+            &Lost};
   }
 
   // Double-double gives the 128-bit results, rounded to doubles, in a fraction of the time, where
-  // the likelihoods stay within its range. A pass that leaves it is done again in 128 bits.
+  // the products stay within its range. A pass that leaves it is done again in 128 bits.
   void PruneAlone(int Site) {
     SITE& Info = Work.Sites[Site];
     const int Rows = GetThreadNo();
@@ -225,7 +230,7 @@ class EVALUATION {
       Lh += StateWeight(Opt, Rates, Work.Sites[Site], State) * Root[State];
     const int Scale = Work.ReportedScales[Site];
     if (Scale == 0) return static_cast<double>(LogQuad(Lh));
-    return static_cast<double>(LogQuad(Lh) - Scale * (ScaleStep * LogQuad(2)));
+    return static_cast<double>(LogQuad(Lh) - Scale * LogQuad(2));
   }
 
   const OPTIONS& Opt;
