@@ -174,10 +174,19 @@ std::vector<std::vector<double>> OpeningClosedRates(const OPTIONS& Opt, TREES& T
         Pairs.push_back(Score(std::move(Both)));
       }
     }
+  // A peak may also want one closed rate fast and another swapped in beside it.
+  std::vector<SCORED> RaisedAndSwapped;
+  for (const SCORED& Raise : Raised)
+    for (const SCORED& Swap : Singles)
+      if (Raise.second[0].first != Swap.second[0].first) {
+        CHANGE Both = Raise.second;
+        Both.insert(Both.end(), Swap.second.begin(), Swap.second.end());
+        RaisedAndSwapped.push_back(Score(std::move(Both)));
+      }
   Rates.Rates = From;
 
   std::vector<std::vector<double>> Starts;
-  for (std::vector<SCORED>* Scored : {&Singles, &Pairs, &Raised}) {
+  for (std::vector<SCORED>* Scored : {&Singles, &Pairs, &Raised, &RaisedAndSwapped}) {
     KeepBest(*Scored, Count);
     for (const auto& [Lh, Change] : *Scored) Starts.push_back(Changed(Change));
   }

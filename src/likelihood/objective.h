@@ -72,9 +72,10 @@ std::vector<std::vector<double>> AlongTheRatesScale(const OPTIONS& Opt, const RA
 
 // Starts from the state's free vector with closed rates, those far below the largest, opened: up to
 // Count of each kind, those that score best there, with one closed rate swapped with an open one,
-// with two disjoint such swaps, and with one closed rate raised to the largest. Closed rates shut
-// paths between states, and a peak that routes the changes along other paths can be higher, but
-// random starts mostly fall to the same few peaks. Leaves the state's free vector as it was.
+// with two disjoint such swaps, with one closed rate raised to the largest, and with one raised and
+// another swapped. Closed rates shut paths between states, and a peak that routes the changes
+// along other paths can be higher, but random starts mostly fall to the same few peaks. Leaves the
+// state's free vector as it was.
 std::vector<std::vector<double>> OpeningClosedRates(const OPTIONS& Opt, TREES& Trees, RATES& Rates,
                                                     size_t Count);
 

@@ -165,7 +165,7 @@ TEST(MaximumLikelihood, DependentFindsThePeakThatOpensAClosedRate) {
 // 30 taxa whose best fit has q31 and q34 both at their bound, which random starts seldom reach:
 // their best peak has q31 closed, and opening rates there climbs no higher. On seed 7 opening them
 // at a lower peak of the starts reaches the best; on seed 2 only opening them at a fresh start
-// does.
+// does, and on seed 24 only raising q31 beside a swap that opens q43.
 TEST(MaximumLikelihood, DependentFindsThePeakThatFewStartsLeadTo) {
   const SAMPLE Sample = TwoTraits(
       "((9:0.3929,(23:0.1734,(((14:0.0629,(25:0.0324,19:0.0324):0.0306):0.0125,10:0.0754):0.0579,"
@@ -176,8 +176,9 @@ TEST(MaximumLikelihood, DependentFindsThePeakThatFewStartsLeadTo) {
       "21:0.1727):0.0985):0.0268):0.1904,(6:0.2194,((4:0.0224,16:0.0224):0.0385,5:0.0609):0.1585)"
       ":0.2691):0.1972)",
       "100001011100011001110001101010", "100001011100111001110101101010");
-  ExpectNoneBelowWhatItHolds(
-      Sample, {{"3; 1; seed 2", "3; 1; restrict q31 1000"}, {"3; 1", "3; 1; restrict q31 1000"}});
+  ExpectNoneBelowWhatItHolds(Sample, {{"3; 1; seed 2", "3; 1; restrict q31 1000"},
+                                      {"3; 1; seed 24", "3; 1; restrict q31 1000"},
+                                      {"3; 1", "3; 1; restrict q31 1000"}});
 }
 
 // 24 taxa whose first trait has a peak near alpha1 2 and beta1 0.6, and a higher one at rates a
