@@ -122,7 +122,7 @@ std::vector<std::vector<double>> AlongTheRatesScale(const OPTIONS& Opt, const RA
 }
 
 std::vector<std::vector<double>> OpeningClosedRates(const OPTIONS& Opt, TREES& Trees, RATES& Rates,
-                                                    size_t Count) {
+                                                    OPENINGS Count) {
   if (Opt.UseContinuousData() || Rates.Analysis != ANALYSIS_ML) return {};
   const std::vector<double> From = Rates.Rates;
   const auto Free = std::span(From).first(NoOfFreeRates(Opt));
@@ -139,6 +139,11 @@ std::vector<std::vector<double>> OpeningClosedRates(const OPTIONS& Opt, TREES& T
     std::vector<double> Start = From;
     for (const auto& [Position, Value] : Change) Start[Position] = Value;
     return Start;
+  };
+  const auto Joined = [](const CHANGE& First, const CHANGE& Second) {
+    CHANGE Both = First;
+    Both.insert(Both.end(), Second.begin(), Second.end());
+    return Both;
   };
   const auto Score = [&](CHANGE Change) {
     Rates.Rates = Changed(Change);
@@ -168,28 +173,29 @@ std::vector<std::vector<double>> OpeningClosedRates(const OPTIONS& Opt, TREES& T
       // Two swaps are disjoint when they share neither their closed nor their open rate.
       const CHANGE& First = Singles[I].second;
       const CHANGE& Second = Singles[J].second;
-      if (First[0].first != Second[0].first && First[1].first != Second[1].first) {
-        CHANGE Both = First;
-        Both.insert(Both.end(), Second.begin(), Second.end());
-        Pairs.push_back(Score(std::move(Both)));
-      }
+      if (First[0].first != Second[0].first && First[1].first != Second[1].first)
+        Pairs.push_back(Score(Joined(First, Second)));
     }
-  // A peak may also want one closed rate fast and another swapped in beside it.
-  std::vector<SCORED> RaisedAndSwapped;
+  // A peak may also want one closed rate fast and another swapped in beside it, or two fast.
+  std::vector<SCORED> RaisedAndSwapped, TwoRaised;
   for (const SCORED& Raise : Raised)
     for (const SCORED& Swap : Singles)
-      if (Raise.second[0].first != Swap.second[0].first) {
-        CHANGE Both = Raise.second;
-        Both.insert(Both.end(), Swap.second.begin(), Swap.second.end());
-        RaisedAndSwapped.push_back(Score(std::move(Both)));
-      }
+      if (Raise.second[0].first != Swap.second[0].first)
+        RaisedAndSwapped.push_back(Score(Joined(Raise.second, Swap.second)));
+  if (Count.TwoRaised > 0)
+    for (size_t I = 0; I < Raised.size(); I++)
+      for (size_t J = I + 1; J < Raised.size(); J++)
+        TwoRaised.push_back(Score(Joined(Raised[I].second, Raised[J].second)));
   Rates.Rates = From;
 
   std::vector<std::vector<double>> Starts;
-  for (std::vector<SCORED>* Scored : {&Singles, &Pairs, &Raised, &RaisedAndSwapped}) {
-    KeepBest(*Scored, Count);
-    for (const auto& [Lh, Change] : *Scored) Starts.push_back(Changed(Change));
-  }
+  const auto Add = [&](std::vector<SCORED>& Scored, size_t Kept) {
+    KeepBest(Scored, Kept);
+    for (const auto& [Lh, Change] : Scored) Starts.push_back(Changed(Change));
+  };
+  for (std::vector<SCORED>* Scored : {&Singles, &Pairs, &Raised, &RaisedAndSwapped})
+    Add(*Scored, Count.Each);
+  Add(TwoRaised, Count.TwoRaised);
   return Starts;
 }
 

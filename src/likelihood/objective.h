@@ -70,13 +70,18 @@ std::vector<std::vector<double>> AcrossKappa(const OPTIONS& Opt, const TREE& Tre
 // the rates' common scale, far from the one reached, where random starts below 1 seldom go.
 std::vector<std::vector<double>> AlongTheRatesScale(const OPTIONS& Opt, const RATES& Rates);
 
-// Starts from the state's free vector with closed rates, those far below the largest, opened: up to
-// Count of each kind, those that score best there, with one closed rate swapped with an open one,
-// with two disjoint such swaps, with one closed rate raised to the largest, and with one raised and
-// another swapped. Closed rates shut paths between states, and a peak that routes the changes
-// along other paths can be higher, but random starts mostly fall to the same few peaks. Leaves the
-// state's free vector as it was.
+// How many starts of each kind opening closed rates gives, of those that score best there.
+struct OPENINGS {
+  size_t Each;       // of every kind but the next
+  size_t TwoRaised;  // with two closed rates raised to the largest
+};
+
+// Starts from the state's free vector with closed rates, those far below the largest, opened: with
+// one closed rate swapped with an open one, with two disjoint such swaps, with one closed rate
+// raised to the largest, with one raised and another swapped, and with two raised. Closed rates
+// shut paths between states, and a peak that routes the changes along other paths can be higher,
+// but random starts mostly fall to the same few peaks. Leaves the state's free vector as it was.
 std::vector<std::vector<double>> OpeningClosedRates(const OPTIONS& Opt, TREES& Trees, RATES& Rates,
-                                                    size_t Count);
+                                                    OPENINGS Count);
 
 }  // namespace cladovex

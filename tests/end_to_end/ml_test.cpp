@@ -181,6 +181,21 @@ TEST(MaximumLikelihood, DependentFindsThePeakThatFewStartsLeadTo) {
                                       {"3; 1", "3; 1; restrict q31 1000"}});
 }
 
+// 30 taxa whose best fit opens q21 to its bound and q42 beside it, from a peak that random starts
+// mostly reach. On seed 13 only raising both at a fresh start climbs there.
+TEST(MaximumLikelihood, DependentFindsThePeakTwoRaisedRatesAway) {
+  const SAMPLE Sample = TwoTraits(
+      "((((28:0.0621,(9:0.0150,(10:0.0109,1:0.0109):0.0041):0.0472):0.0622,((22:0.1014,((24:0.0028,"
+      "(18:0.0001,16:0.0001):0.0026):0.0636,26:0.0664):0.0350):0.0198,(12:0.0762,6:0.0762):0.0450)"
+      ":0.0031):0.0937,(5:0.0085,23:0.0085):0.2096):1.6358,((((7:0.1848,(11:0.0208,29:0.0208)"
+      ":0.1640):0.0595,((4:0.1255,14:0.1255):0.1046,(19:0.0300,13:0.0300):0.2000):0.0143):0.2764,"
+      "((20:0.0739,2:0.0739):0.0705,8:0.1445):0.3762):0.3113,((((3:0.0173,30:0.0173):0.0073,"
+      "17:0.0246):0.0197,(27:0.0059,21:0.0059):0.0384):0.6680,(25:0.0613,15:0.0613):0.6510)"
+      ":0.1198):1.0219)",
+      "110001011101001000010000010100", "110001011101001000010000000100");
+  ExpectNoneBelowWhatItHolds(Sample, {{"3; 1; seed 13", "3; 1; restrict q21 1000"}});
+}
+
 // 24 taxa whose first trait has a peak near alpha1 2 and beta1 0.6, and a higher one at rates a
 // hundred times as fast, which random starts mostly miss.
 TEST(MaximumLikelihood, IndependentFindsThePeakAtFastRates) {

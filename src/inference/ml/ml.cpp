@@ -87,18 +87,18 @@ void OptMultiD(const OPTIONS& Opt, TREES& Trees, RATES& Rates) {
   // Each round runs from the most promising ways of opening closed rates at the peak, and a round
   // that gains is followed by another from the new peak.
   constexpr double NoGain = 1e-6;
-  const auto OpenClosedRates = [&](PEAK& Peak, int MaxRounds) {
-    constexpr size_t OpeningsPerRound = 3;  // of each kind
+  const auto OpenClosedRates = [&](PEAK& Peak, int MaxRounds, OPENINGS Openings) {
     for (int Round = 0; Round < MaxRounds; Round++) {
       const double Before = Peak.Lh;
       Rates.Rates = Peak.Rates;
-      for (std::vector<double>& Start : OpeningClosedRates(Opt, Trees, Rates, OpeningsPerRound))
+      for (std::vector<double>& Start : OpeningClosedRates(Opt, Trees, Rates, Openings))
         RunFrom(Peak, std::move(Start));
       if (Peak.Lh - Before < NoGain) break;
     }
   };
   constexpr int OpeningRounds = 3;
-  OpenClosedRates(Best, OpeningRounds);
+  constexpr OPENINGS AtAPeak = {.Each = 3, .TwoRaised = 0};
+  OpenClosedRates(Best, OpeningRounds, AtAPeak);
 
   // The tries often end on a few peaks, and opening rates at a lower one can climb higher than at
   // the best, so the best end of the next peak down is opened too.
@@ -107,16 +107,18 @@ void OptMultiD(const OPTIONS& Opt, TREES& Trees, RATES& Rates) {
                            [](const PEAK& A, const PEAK& B) { return IsBetterLh(A.Lh, B.Lh); });
   const auto Next = std::ranges::find_if(
       Ends, [&](const PEAK& End) { return Ends.front().Lh - End.Lh >= SamePeak; });
-  if (Next != Ends.end()) OpenClosedRates(*Next, OpeningRounds);
+  if (Next != Ends.end()) OpenClosedRates(*Next, OpeningRounds, AtAPeak);
 
   // Peaks that the tries seldom reach may still be reached by opening rates at the end of a fresh
-  // try. A try whose opening finds a higher peak is followed by another, until one finds none.
+  // try. A try whose opening finds a higher peak is followed by another, until one finds none. Each
+  // opens its end in one round only, which leaves the time for more kinds of opening.
   if (!Opt.UseContinuousData()) {
     constexpr int MaxFreshTries = 20;
+    constexpr OPENINGS AtAFreshEnd = {.Each = 3, .TwoRaised = 3};
     for (int No = 0; No < MaxFreshTries; No++) {
       const double Before = Best.Lh;
       PEAK End = Try();
-      OpenClosedRates(End, /*MaxRounds=*/1);
+      OpenClosedRates(End, /*MaxRounds=*/1, AtAFreshEnd);
       if (Best.Lh - Before < SamePeak) break;
     }
   }
