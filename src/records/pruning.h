@@ -59,7 +59,7 @@ struct SITE {
   int PSet = 0;  // the entry of PRUNING::PMatrix for that number of states
   // Whether this evaluation prunes the site in double-double first. After a pass that lost its
   // precision the site is pruned in 128 bits alone for a while, twice as long after each loss in a
-  // row, so that on trees whose likelihoods leave the double-double range it is soon tried seldom.
+  // row, so that where the values of a row lie too far apart for it it is soon tried seldom.
   bool Fast = true;
   int QuadRunsLeft = 0;
   int LossesInARow = 0;

@@ -300,10 +300,12 @@ SAMPLE SortedStar(int Half, int Sites) {
 // tips stay in the range of double-double, and 1,000 need its rows scaled. With 30,000 the two
 // values of a row part so far that the site is pruned in 128 bits, scaled as well, and the
 // categories lie thousands of binary orders apart. Under a rate of 1e-16 the values part within a
-// few tips.
+// few tips, and from 640 tips on the product of the one falls below the 128-bit range long before
+// the other's comes down to meet it.
 TEST(DiscreteLh, GivesTheClosedFormFromFewTipsToRowsThatWouldUnderflow) {
   for (const auto& [Half, Rate] :
-       {std::pair{25, 1.0}, std::pair{500, 1.0}, std::pair{15000, 1.0}, std::pair{25, 1e-16}}) {
+       {std::pair{25, 1.0}, std::pair{500, 1.0}, std::pair{15000, 1.0}, std::pair{25, 1e-16},
+        std::pair{320, 1e-16}, std::pair{15000, 1e-16}}) {
     const SAMPLE Star = SortedStar(Half, 1);
     for (const int Cats : {1, 4}) {
       const std::string Rates = Format("restrictall %g", Rate);

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <bit>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <type_traits>
@@ -26,12 +27,13 @@
 namespace cladovex {
 
 // Even 128-bit values underflow on trees of many thousand taxa, and double-double ones on trees of
-// a few hundred. A row whose every value is below 2^-ScaleStep<REAL> is multiplied by
-// 2^ScaleStep<REAL>, which is exact, and its node counts the powers of two taken out. A child's
-// factor is at least its own row's largest value times the least double, 2^-1074, so even two
-// 128-bit factors stay far above the range's floor of 2^-16382. Double-double rows are kept nearer
-// 1: a product of two factors then has 2^-644 left for the chances of the changes it holds before
-// it falls below 2^-900, where the 106 bits are no longer held.
+// a few hundred. A value below 2^-ScaleStep<REAL> is multiplied by 2^ScaleStep<REAL>, which is
+// exact, and its node counts the powers of two taken out: for double-double the whole row's once
+// its largest value is below, and in 128 bits each value's, until the row is done. A child's factor
+// is at least its own row's largest value times the least double, 2^-1074, so a 128-bit product of
+// a factor and a value stays far above the range's floor of 2^-16382. Double-double rows are kept
+// nearer 1: a product of two factors then has 2^-644 left for the chances of the changes it holds
+// before it falls below 2^-900, where the 106 bits are no longer held.
 template <class REAL>
 inline constexpr int ScaleStep = 0;
 template <>
@@ -252,6 +254,7 @@ struct SITEPASS {
     const NODE& First = *Node.NodeList.front();
     BranchLh(First, Lh);
     int Powers = Scale(First);  // one factor cannot leave the range: it is checked with the next
+    std::array<int, MaxStates> StatePowers{};
     std::array<REAL, MaxStates> Factor;
     for (const NODE* Child : NODESPAN(Node.NodeList).subspan(1)) {
       BranchLh(*Child, Factor);
@@ -262,25 +265,28 @@ struct SITEPASS {
         Lh[From] = Product;
       }
       Powers += Scale(*Child);
-      KeepInRange(Lh, Powers);
+      KeepInRange(Lh, Powers, StatePowers);
     }
-    if (Node.NodeList.size() == 1) KeepInRange(Lh, Powers);
-    if (!Scales.empty()) Scales[Node.ID] = Powers;
     if (Node.FossilState != Unset) FossilLh(Node);
+    if (Node.NodeList.size() == 1 || Node.FossilState != Unset)
+      KeepInRange(Lh, Powers, StatePowers);
+    if constexpr (std::is_same_v<REAL, QUAD>) ShareOneScale(Lh, Powers, StatePowers);
+    if (!Scales.empty()) Scales[Node.ID] = Powers;
   }
 
-  // A row of zeros stays as it is: that likelihood is 0.
-  void KeepInRange(std::span<REAL> Lh, int& Powers) const {
+  // A double-double row is scaled as a whole. On a polytomy a 128-bit state's product can fall
+  // thousands of binary orders below another's and still catch up with it by the last child, so
+  // until the row is done each 128-bit state counts its own powers of two, in StatePowers, beyond
+  // the row's Powers. A value of 0 stays as it is: that likelihood is 0.
+  void KeepInRange(std::span<REAL> Lh, int& Powers, std::span<int> StatePowers) const {
     if (Scales.empty()) return;
     if constexpr (std::is_same_v<REAL, QUAD>) {
       constexpr int Least = ExponentBias - ScaleStep<QUAD>;
-      for (;;) {
-        int Largest = 0;
-        for (const QUAD Value : Lh) Largest = std::max(Largest, BinaryExponent(Value));
-        if (Largest >= Least || Largest == 0) return;
-        for (QUAD& Value : Lh) Value *= ScalePower(ScaleStep<QUAD>);
-        Powers += ScaleStep<QUAD>;
-      }
+      for (size_t State = 0; State < Lh.size(); State++)
+        while (Lh[State] != 0 && BinaryExponent(Lh[State]) < Least) {
+          Lh[State] *= ScalePower(ScaleStep<QUAD>);
+          StatePowers[State] += ScaleStep<QUAD>;
+        }
     } else if constexpr (std::is_same_v<REAL, DOUBLEDOUBLE>) {
       constexpr double Up = PowerOfTwo(ScaleStep<DOUBLEDOUBLE>), Least = 1 / Up;
       for (;;) {
@@ -291,6 +297,23 @@ struct SITEPASS {
         Powers += ScaleStep<DOUBLEDOUBLE>;
       }
     }
+  }
+
+  // Brings the states to the scale of the largest, which KeepInRange left at least 2^-ScaleStep, so
+  // that the row keeps that bound. A state that falls below the range there is negligible beside
+  // it.
+  void ShareOneScale(std::span<QUAD> Lh, int& Powers, std::span<const int> StatePowers) const {
+    const auto Exponent = [&](size_t State) {
+      return BinaryExponent(Lh[State]) - StatePowers[State];
+    };
+    std::optional<size_t> Largest;
+    for (size_t State = 0; State < Lh.size(); State++)
+      if (Lh[State] != 0 && (!Largest || Exponent(State) > Exponent(*Largest))) Largest = State;
+    if (!Largest) return;
+    const int Common = StatePowers[*Largest];
+    for (size_t State = 0; State < Lh.size(); State++)
+      if (StatePowers[State] != Common) Lh[State] *= ScalePower(Common - StatePowers[State]);
+    Powers += Common;
   }
 
   // The probability of the data below Child, for each state at the top of its branch.

@@ -196,7 +196,9 @@ class EVALUATION {
   }
 
   // Adds this category's share to the reported nodes' averages. Of two rows with different
-  // scales, the one with more powers of two taken out is the smaller and takes the other's scale.
+  // scales, both are brought to the one with fewer powers of two taken out. Each row's largest
+  // value is at least 2^-4096, so a value that falls below the range there is negligible beside the
+  // other row's.
   template <class REAL>
   void ProcessGamma(const SITEPASS<REAL>& Pass, int Site, int Cat) {
     const QUAD Share = 1.0 / Rates.GammaCats();
