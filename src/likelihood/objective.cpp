@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <utility>
 
 #include "likelihood/likelihood.h"
@@ -186,6 +187,24 @@ std::vector<std::vector<double>> OpeningClosedRates(const OPTIONS& Opt, TREES& T
     for (size_t I = 0; I < Raised.size(); I++)
       for (size_t J = I + 1; J < Raised.size(); J++)
         TwoRaised.push_back(Score(Joined(Raised[I].second, Raised[J].second)));
+  // Or two closed rates open at moderate values, which neither raising nor swapping gives: each
+  // opens on its own at the open rate's value that scores best, and then beside another.
+  std::vector<SCORED> TwoOpened;
+  if (Count.TwoOpened > 0) {
+    std::vector<CHANGE> Opened;
+    for (size_t Shut = 0; Shut < Free.size(); Shut++) {
+      if (!(Free[Shut] < Closed)) continue;
+      std::optional<SCORED> Best;
+      for (const double Rate : Free)
+        if (Rate >= Closed)
+          if (SCORED Open = Score({{Shut, Rate}}); !Best || IsBetterLh(Open.first, Best->first))
+            Best = std::move(Open);
+      Opened.push_back(std::move(Best->second));
+    }
+    for (size_t I = 0; I < Opened.size(); I++)
+      for (size_t J = I + 1; J < Opened.size(); J++)
+        TwoOpened.push_back(Score(Joined(Opened[I], Opened[J])));
+  }
   Rates.Rates = From;
 
   std::vector<std::vector<double>> Starts;
@@ -196,6 +215,7 @@ std::vector<std::vector<double>> OpeningClosedRates(const OPTIONS& Opt, TREES& T
   for (std::vector<SCORED>* Scored : {&Singles, &Pairs, &Raised, &RaisedAndSwapped})
     Add(*Scored, Count.Each);
   Add(TwoRaised, Count.TwoRaised);
+  Add(TwoOpened, Count.TwoOpened);
   return Starts;
 }
 

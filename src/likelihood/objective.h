@@ -72,15 +72,17 @@ std::vector<std::vector<double>> AlongTheRatesScale(const OPTIONS& Opt, const RA
 
 // How many starts of each kind opening closed rates gives, of those that score best there.
 struct OPENINGS {
-  size_t Each;       // of every kind but the next
+  size_t Each;       // of every kind but the next two
   size_t TwoRaised;  // with two closed rates raised to the largest
+  size_t TwoOpened;  // with two closed rates opened, each at the open rate's value that suits it
 };
 
 // Starts from the state's free vector with closed rates, those far below the largest, opened: with
 // one closed rate swapped with an open one, with two disjoint such swaps, with one closed rate
-// raised to the largest, with one raised and another swapped, and with two raised. Closed rates
-// shut paths between states, and a peak that routes the changes along other paths can be higher,
-// but random starts mostly fall to the same few peaks. Leaves the state's free vector as it was.
+// raised to the largest, with one raised and another swapped, with two raised, and with two opened
+// at open rates' values. Closed rates shut paths between states, and a peak that routes the changes
+// along other paths can be higher, but random starts mostly fall to the same few peaks. Leaves the
+// state's free vector as it was.
 std::vector<std::vector<double>> OpeningClosedRates(const OPTIONS& Opt, TREES& Trees, RATES& Rates,
                                                     OPENINGS Count);
 

@@ -182,8 +182,9 @@ TEST(MaximumLikelihood, DependentFindsThePeakThatFewStartsLeadTo) {
 }
 
 // 30 taxa whose best fit opens q21 to its bound and q42 beside it, from a peak that random starts
-// mostly reach. On seed 13 only raising both at a fresh start climbs there.
-TEST(MaximumLikelihood, DependentFindsThePeakTwoRaisedRatesAway) {
+// mostly reach. On seed 13 only raising both at a fresh start climbs there, and on seed 6 only
+// opening both at moderate values from that peak.
+TEST(MaximumLikelihood, DependentFindsThePeakTwoOpenedRatesAway) {
   const SAMPLE Sample = TwoTraits(
       "((((28:0.0621,(9:0.0150,(10:0.0109,1:0.0109):0.0041):0.0472):0.0622,((22:0.1014,((24:0.0028,"
       "(18:0.0001,16:0.0001):0.0026):0.0636,26:0.0664):0.0350):0.0198,(12:0.0762,6:0.0762):0.0450)"
@@ -193,7 +194,8 @@ TEST(MaximumLikelihood, DependentFindsThePeakTwoRaisedRatesAway) {
       "17:0.0246):0.0197,(27:0.0059,21:0.0059):0.0384):0.6680,(25:0.0613,15:0.0613):0.6510)"
       ":0.1198):1.0219)",
       "110001011101001000010000010100", "110001011101001000010000000100");
-  ExpectNoneBelowWhatItHolds(Sample, {{"3; 1; seed 13", "3; 1; restrict q21 1000"}});
+  ExpectNoneBelowWhatItHolds(Sample, {{"3; 1; seed 13", "3; 1; restrict q21 1000"},
+                                      {"3; 1; seed 6", "3; 1; restrict q21 1000"}});
 }
 
 // 24 taxa whose first trait has a peak near alpha1 2 and beta1 0.6, and a higher one at rates a

@@ -96,9 +96,11 @@ void OptMultiD(const OPTIONS& Opt, TREES& Trees, RATES& Rates) {
       if (Peak.Lh - Before < NoGain) break;
     }
   };
+  // Each kind of opening costs some runs in every round, so the rarer kinds are tried only where
+  // they have been seen to climb: two opened at the best peak, two raised at fresh ends.
   constexpr int OpeningRounds = 3;
-  constexpr OPENINGS AtAPeak = {.Each = 3, .TwoRaised = 0};
-  OpenClosedRates(Best, OpeningRounds, AtAPeak);
+  constexpr OPENINGS AtTheBest = {.Each = 3, .TwoRaised = 0, .TwoOpened = 3};
+  OpenClosedRates(Best, OpeningRounds, AtTheBest);
 
   // The tries often end on a few peaks, and opening rates at a lower one can climb higher than at
   // the best, so the best end of the next peak down is opened too.
@@ -107,14 +109,15 @@ void OptMultiD(const OPTIONS& Opt, TREES& Trees, RATES& Rates) {
                            [](const PEAK& A, const PEAK& B) { return IsBetterLh(A.Lh, B.Lh); });
   const auto Next = std::ranges::find_if(
       Ends, [&](const PEAK& End) { return Ends.front().Lh - End.Lh >= SamePeak; });
-  if (Next != Ends.end()) OpenClosedRates(*Next, OpeningRounds, AtAPeak);
+  constexpr OPENINGS AtTheNextPeak = {.Each = 3, .TwoRaised = 0, .TwoOpened = 0};
+  if (Next != Ends.end()) OpenClosedRates(*Next, OpeningRounds, AtTheNextPeak);
 
   // Peaks that the tries seldom reach may still be reached by opening rates at the end of a fresh
   // try. A try whose opening finds a higher peak is followed by another, until one finds none. Each
   // opens its end in one round only, which leaves the time for more kinds of opening.
   if (!Opt.UseContinuousData()) {
     constexpr int MaxFreshTries = 20;
-    constexpr OPENINGS AtAFreshEnd = {.Each = 3, .TwoRaised = 3};
+    constexpr OPENINGS AtAFreshEnd = {.Each = 3, .TwoRaised = 3, .TwoOpened = 0};
     for (int No = 0; No < MaxFreshTries; No++) {
       const double Before = Best.Lh;
       PEAK End = Try();
