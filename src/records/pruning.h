@@ -38,8 +38,8 @@ struct INVINFO {
   // A piece of branch expects at most half an event. A chance that needs K events keeps its
   // relative precision when the terms of up to K + 15 events are summed: the rest is below
   // 0.5^16 / 16! of it. Between states further apart than 32 events the precision declines.
-  static int LongestRoute(int N) { return std::min(N, 33) - 1; }
-  static int NoOfPowers(int N) { return LongestRoute(N) + 16; }
+  static constexpr int LongestRoute(int N) { return std::min(N, 33) - 1; }
+  static constexpr int NoOfPowers(int N) { return LongestRoute(N) + 16; }
 
   INVINFO(int N, int NoOfThreads)
       : A(N, N),

@@ -96,22 +96,29 @@ void ExpBySquaring(INVINFO& InvInfo, double T, std::span<double> P, auto Size) {
   const double Expected = std::ldexp(InvInfo.Mu * T, -Squarings);
 
   // Beyond the longest route between two states, the next term adds at most Tail, of the order of
-  // Expected^J / J!, to a chance's relative size. On a short branch few are needed.
+  // Expected^J / J!, to a chance's relative size. On a short branch few are needed. The ratios
+  // Expected / K serve both that bound and the Poisson chances, so each is divided once.
   constexpr double Negligible = 0x1p-60;
   const int N = Size;
   const int Longest = INVINFO::LongestRoute(N);
-  int Terms = Longest + 1;
-  for (double Tail = 1; Terms < std::ssize(InvInfo.EventPowers); Terms++)
-    if ((Tail *= Expected / (Terms - Longest)) < Negligible) break;
+  const int MostTerms = static_cast<int>(std::ssize(InvInfo.EventPowers));
+  std::array<double, INVINFO::NoOfPowers(MaxStates)> Ratio;  // Ratio[K] is Expected / K
+  int Terms = Longest + 1, Divided = 0;
+  for (double Tail = 1; Terms < MostTerms; Terms++) {
+    Divided++;
+    Ratio[Divided] = Expected / Divided;
+    if ((Tail *= Ratio[Divided]) < Negligible) break;
+  }
+  for (Divided++; Divided < Terms; Divided++) Ratio[Divided] = Expected / Divided;
 
   const int Entries = N * N;
   // A sum of a size known in advance is kept apart from every power, so that it vectorises.
   const auto AddTerms = [&](auto& Sum) {
     double Chance = std::exp(-Expected);
     for (int Events = 0; Events < Terms; Events++) {
+      if (Events > 0) Chance *= Ratio[Events];
       const std::vector<double>& Power = InvInfo.EventPowers[Events].Data;
       for (int Entry = 0; Entry < Entries; Entry++) Sum[Entry] += Chance * Power[Entry];
-      Chance *= Expected / (Events + 1);
     }
   };
   if constexpr (std::is_same_v<decltype(Size), int>) {
@@ -133,15 +140,18 @@ void ExpBySquaring(INVINFO& InvInfo, double T, std::span<double> P, auto Size) {
     }
     std::copy_n(Result.Data.begin(), Entries, P.begin());
   } else {
-    // The same sums in the same order as MatrixMult, on the stack.
+    // The same sums in the same order as MatrixMult, on the stack. Each starts from its first
+    // product, which is what adding that to 0 gives.
     std::array<double, Size * Size> Result, Product;
     std::copy_n(P.begin(), Entries, Result.begin());
     for (int Done = 0; Done < Squarings; Done++) {
-      Product.fill(0.0);
-      for (int Row = 0; Row < Size; Row++)
-        for (int Inner = 0; Inner < Size; Inner++)
-          for (int Col = 0; Col < Size; Col++)
-            Product[Row * Size + Col] += Result[Row * Size + Inner] * Result[Inner * Size + Col];
+      for (int Row = 0; Row < Size; Row++) {
+        const double* Left = &Result[Row * Size];
+        double* Out = &Product[Row * Size];
+        for (int Col = 0; Col < Size; Col++) Out[Col] = Left[0] * Result[Col];
+        for (int Inner = 1; Inner < Size; Inner++)
+          for (int Col = 0; Col < Size; Col++) Out[Col] += Left[Inner] * Result[Inner * Size + Col];
+      }
       Result = Product;
     }
     std::ranges::copy(Result, P.begin());
