@@ -22,6 +22,21 @@ std::optional<size_t> KappaPosition(const OPTIONS& Opt, const RATES& Rates) {
   return Rates.Rates.size() - 1 - (Opt.EstGamma ? 1 : 0);
 }
 
+// Rates far below the largest are closed: they shut the paths between their states.
+double ClosedBelow(std::span<const double> FreeRates) {
+  constexpr double ClosedShare = 1e-6;
+  return ClosedShare * std::ranges::max(FreeRates);
+}
+
+// Keeps the Kept changes whose likelihoods, first in each pair, score best, best first; of equal
+// scores the earlier.
+template <class CHANGE>
+void KeepBest(std::vector<std::pair<double, CHANGE>>& Scored, size_t Kept) {
+  std::ranges::stable_sort(
+      Scored, [](const auto& A, const auto& B) { return IsBetterLh(A.first, B.first); });
+  Scored.resize(std::min(Kept, Scored.size()));
+}
+
 }  // namespace
 
 double LhPraxis::operator()(std::span<double> Point) {
@@ -128,9 +143,8 @@ std::vector<std::vector<double>> OpeningClosedRates(const OPTIONS& Opt, TREES& T
   const std::vector<double> From = Rates.Rates;
   const auto Free = std::span(From).first(NoOfFreeRates(Opt));
   if (Free.empty()) return {};
-  constexpr double ClosedShare = 1e-6;
   const double Largest = std::ranges::max(Free);
-  const double Closed = ClosedShare * Largest;
+  const double Closed = ClosedBelow(Free);
 
   // A change sets rates, by position, to values. A swap sets the closed rate's place to the open
   // rate's value, and then the open rate's place to the closed one's.
@@ -149,11 +163,6 @@ std::vector<std::vector<double>> OpeningClosedRates(const OPTIONS& Opt, TREES& T
   const auto Score = [&](CHANGE Change) {
     Rates.Rates = Changed(Change);
     return SCORED(Likelihood(Opt, Trees, Rates), std::move(Change));
-  };
-  const auto KeepBest = [](std::vector<SCORED>& Scored, size_t Kept) {
-    std::ranges::stable_sort(
-        Scored, [](const SCORED& A, const SCORED& B) { return IsBetterLh(A.first, B.first); });
-    Scored.resize(std::min(Kept, Scored.size()));
   };
 
   std::vector<SCORED> Singles, Raised;
@@ -216,6 +225,34 @@ std::vector<std::vector<double>> OpeningClosedRates(const OPTIONS& Opt, TREES& T
     Add(*Scored, Count.Each);
   Add(TwoRaised, Count.TwoRaised);
   Add(TwoOpened, Count.TwoOpened);
+  return Starts;
+}
+
+std::vector<std::vector<double>> ClosingOpenRates(const OPTIONS& Opt, TREES& Trees, RATES& Rates,
+                                                  size_t Count) {
+  if (Count == 0 || Opt.UseContinuousData() || Rates.Analysis != ANALYSIS_ML) return {};
+  const std::vector<double> From = Rates.Rates;
+  // Closing the only rate would leave no path at all.
+  const auto Free = std::span(From).first(NoOfFreeRates(Opt));
+  if (Free.size() < 2) return {};
+  const double Closed = ClosedBelow(Free);
+
+  const auto WithClosed = [&](size_t Shut) {
+    std::vector<double> Start = From;
+    Start[Shut] = RateRange.Min;
+    return Start;
+  };
+  std::vector<std::pair<double, size_t>> Scored;
+  for (size_t Shut = 0; Shut < Free.size(); Shut++) {
+    if (!(Free[Shut] >= Closed)) continue;
+    Rates.Rates = WithClosed(Shut);
+    Scored.emplace_back(Likelihood(Opt, Trees, Rates), Shut);
+  }
+  Rates.Rates = From;
+
+  KeepBest(Scored, Count);
+  std::vector<std::vector<double>> Starts;
+  for (const auto& Closing : Scored) Starts.push_back(WithClosed(Closing.second));
   return Starts;
 }
 

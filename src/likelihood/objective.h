@@ -70,11 +70,13 @@ std::vector<std::vector<double>> AcrossKappa(const OPTIONS& Opt, const TREE& Tre
 // the rates' common scale, far from the one reached, where random starts below 1 seldom go.
 std::vector<std::vector<double>> AlongTheRatesScale(const OPTIONS& Opt, const RATES& Rates);
 
-// How many starts of each kind opening closed rates gives, of those that score best there.
+// How many starts of each kind that changes which rates are closed a round gives, of those that
+// score best there.
 struct OPENINGS {
-  size_t Each;       // of every kind but the next two
+  size_t Each;       // of every kind that opens closed rates but the next two
   size_t TwoRaised;  // with two closed rates raised to the largest
   size_t TwoOpened;  // with two closed rates opened, each at the open rate's value that suits it
+  size_t OneClosed;  // with one open rate closed
 };
 
 // Starts from the state's free vector with closed rates, those far below the largest, opened: with
@@ -85,5 +87,13 @@ struct OPENINGS {
 // state's free vector as it was.
 std::vector<std::vector<double>> OpeningClosedRates(const OPTIONS& Opt, TREES& Trees, RATES& Rates,
                                                     OPENINGS Count);
+
+// Starts from the state's free vector with one open rate closed, at its lower bound. A peak that
+// keeps every path between states open can lie beside a higher one that shuts one of them and
+// routes its changes along the others. The likelihood dips between them, and on the search's
+// logarithms a closed rate is far from an open one, so runs seldom cross over. Leaves the state's
+// free vector as it was.
+std::vector<std::vector<double>> ClosingOpenRates(const OPTIONS& Opt, TREES& Trees, RATES& Rates,
+                                                  size_t Count);
 
 }  // namespace cladovex

@@ -1,6 +1,7 @@
 #include "inference/ml/ml.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <span>
 #include <vector>
@@ -84,22 +85,24 @@ void OptMultiD(const OPTIONS& Opt, TREES& Trees, RATES& Rates) {
   for (std::vector<double>& Start : AcrossKappa(Opt, Trees.Tree[Rates.TreeNo], Rates))
     RunFrom(Best, std::move(Start));
 
-  // Each round runs from the most promising ways of opening closed rates at the peak, and a round
-  // that gains is followed by another from the new peak.
+  // Each round runs from the most promising ways of opening closed rates at the peak, and of
+  // closing an open one, and a round that gains is followed by another from the new peak.
   constexpr double NoGain = 1e-6;
   const auto OpenClosedRates = [&](PEAK& Peak, int MaxRounds, OPENINGS Openings) {
     for (int Round = 0; Round < MaxRounds; Round++) {
       const double Before = Peak.Lh;
       Rates.Rates = Peak.Rates;
-      for (std::vector<double>& Start : OpeningClosedRates(Opt, Trees, Rates, Openings))
-        RunFrom(Peak, std::move(Start));
+      std::vector<std::vector<double>> Starts = OpeningClosedRates(Opt, Trees, Rates, Openings);
+      std::ranges::move(ClosingOpenRates(Opt, Trees, Rates, Openings.OneClosed),
+                        std::back_inserter(Starts));
+      for (std::vector<double>& Start : Starts) RunFrom(Peak, std::move(Start));
       if (Peak.Lh - Before < NoGain) break;
     }
   };
-  // Each kind of opening costs some runs in every round, so the rarer kinds are tried only where
-  // they have been seen to climb: two opened at the best peak, two raised at fresh ends.
+  // Each kind costs some runs in every round, so the rarer kinds are tried only where they have
+  // been seen to climb: all of them at the best peak, two raised also at fresh ends.
   constexpr int OpeningRounds = 3;
-  constexpr OPENINGS AtTheBest = {.Each = 3, .TwoRaised = 0, .TwoOpened = 3};
+  constexpr OPENINGS AtTheBest = {.Each = 3, .TwoRaised = 3, .TwoOpened = 3, .OneClosed = 1};
   OpenClosedRates(Best, OpeningRounds, AtTheBest);
 
   // The tries often end on a few peaks, and opening rates at a lower one can climb higher than at
@@ -109,7 +112,7 @@ void OptMultiD(const OPTIONS& Opt, TREES& Trees, RATES& Rates) {
                            [](const PEAK& A, const PEAK& B) { return IsBetterLh(A.Lh, B.Lh); });
   const auto Next = std::ranges::find_if(
       Ends, [&](const PEAK& End) { return Ends.front().Lh - End.Lh >= SamePeak; });
-  constexpr OPENINGS AtTheNextPeak = {.Each = 3, .TwoRaised = 0, .TwoOpened = 0};
+  constexpr OPENINGS AtTheNextPeak = {.Each = 3, .TwoRaised = 0, .TwoOpened = 0, .OneClosed = 0};
   if (Next != Ends.end()) OpenClosedRates(*Next, OpeningRounds, AtTheNextPeak);
 
   // Peaks that the tries seldom reach may still be reached by opening rates at the end of a fresh
@@ -117,7 +120,7 @@ void OptMultiD(const OPTIONS& Opt, TREES& Trees, RATES& Rates) {
   // opens its end in one round only, which leaves the time for more kinds of opening.
   if (!Opt.UseContinuousData()) {
     constexpr int MaxFreshTries = 20;
-    constexpr OPENINGS AtAFreshEnd = {.Each = 3, .TwoRaised = 3, .TwoOpened = 0};
+    constexpr OPENINGS AtAFreshEnd = {.Each = 3, .TwoRaised = 3, .TwoOpened = 0, .OneClosed = 0};
     for (int No = 0; No < MaxFreshTries; No++) {
       const double Before = Best.Lh;
       PEAK End = Try();
