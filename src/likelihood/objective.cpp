@@ -228,6 +228,24 @@ std::vector<std::vector<double>> OpeningClosedRates(const OPTIONS& Opt, TREES& T
   return Starts;
 }
 
+bool ClosesAlike(const OPTIONS& Opt, std::span<const double> A, std::span<const double> B) {
+  constexpr double Near = 1.5;
+  const size_t Free = Opt.UseContinuousData() ? 0 : NoOfFreeRates(Opt);
+  const auto Shut = [&](std::span<const double> Point) {
+    std::vector<bool> Closed(Point.size(), false);
+    if (Free == 0) return Closed;
+    const double Below = ClosedBelow(Point.first(Free));
+    for (size_t I = 0; I < Free; I++) Closed[I] = Point[I] < Below;
+    return Closed;
+  };
+  const std::vector<bool> ShutInA = Shut(A), ShutInB = Shut(B);
+  for (size_t I = 0; I < A.size(); I++) {
+    if (ShutInA[I] != ShutInB[I]) return false;
+    if (!ShutInA[I] && !(A[I] <= Near * B[I] && B[I] <= Near * A[I])) return false;
+  }
+  return true;
+}
+
 std::vector<std::vector<double>> ClosingOpenRates(const OPTIONS& Opt, TREES& Trees, RATES& Rates,
                                                   size_t Count) {
   if (Count == 0 || Opt.UseContinuousData() || Rates.Analysis != ANALYSIS_ML) return {};

@@ -77,6 +77,12 @@ struct OPENINGS {
   size_t TwoRaised;  // with two closed rates raised to the largest
   size_t TwoOpened;  // with two closed rates opened, each at the open rate's value that suits it
   size_t OneClosed;  // with one open rate closed
+
+  // Whether these give at least as many starts of each kind as Other.
+  bool Covers(const OPENINGS& Other) const {
+    return Each >= Other.Each && TwoRaised >= Other.TwoRaised && TwoOpened >= Other.TwoOpened &&
+           OneClosed >= Other.OneClosed;
+  }
 };
 
 // Starts from the state's free vector with closed rates, those far below the largest, opened: with
@@ -87,6 +93,11 @@ struct OPENINGS {
 // state's free vector as it was.
 std::vector<std::vector<double>> OpeningClosedRates(const OPTIONS& Opt, TREES& Trees, RATES& Rates,
                                                     OPENINGS Count);
+
+// Whether two points of the free vector close the same rates and have every other value within a
+// factor of 1.5 of each other, so that opening and closing rates at either gives all but the same
+// starts.
+bool ClosesAlike(const OPTIONS& Opt, std::span<const double> A, std::span<const double> B);
 
 // Starts from the state's free vector with one open rate closed, at its lower bound. A peak that
 // keeps every path between states open can lie beside a higher one that shuts one of them and

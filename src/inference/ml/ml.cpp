@@ -1,9 +1,11 @@
 #include "inference/ml/ml.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "foundation/praxis.h"
@@ -86,10 +88,22 @@ void OptMultiD(const OPTIONS& Opt, TREES& Trees, RATES& Rates) {
     RunFrom(Best, std::move(Start));
 
   // Each round runs from the most promising ways of opening closed rates at the peak, and of
-  // closing an open one, and a round that gains is followed by another from the new peak.
-  constexpr double NoGain = 1e-6;
+  // closing an open one, and a round that gains is followed by another from the new peak. Runs
+  // often climb back to a peak where rounds began before, and a round there with no kinds beyond
+  // those tried would only run from nearly the same starts again, so the rounds end there.
+  constexpr double NoGain = 1e-6, SamePeak = 1e-3;
+  std::vector<std::pair<PEAK, OPENINGS>> RoundsBegan;
+  const auto TriedAt = [&](const PEAK& Peak, OPENINGS Openings) {
+    return std::ranges::any_of(RoundsBegan, [&](const std::pair<PEAK, OPENINGS>& Round) {
+      const auto& [At, Tried] = Round;
+      return std::abs(At.Lh - Peak.Lh) < SamePeak && Tried.Covers(Openings) &&
+             ClosesAlike(Opt, At.Rates, Peak.Rates);
+    });
+  };
   const auto OpenClosedRates = [&](PEAK& Peak, int MaxRounds, OPENINGS Openings) {
     for (int Round = 0; Round < MaxRounds; Round++) {
+      if (TriedAt(Peak, Openings)) break;
+      RoundsBegan.emplace_back(Peak, Openings);
       const double Before = Peak.Lh;
       Rates.Rates = Peak.Rates;
       std::vector<std::vector<double>> Starts = OpeningClosedRates(Opt, Trees, Rates, Openings);
@@ -107,7 +121,6 @@ void OptMultiD(const OPTIONS& Opt, TREES& Trees, RATES& Rates) {
 
   // The tries often end on a few peaks, and opening rates at a lower one can climb higher than at
   // the best, so the best end of the next peak down is opened too.
-  constexpr double SamePeak = 1e-3;
   std::ranges::stable_sort(Ends,
                            [](const PEAK& A, const PEAK& B) { return IsBetterLh(A.Lh, B.Lh); });
   const auto Next = std::ranges::find_if(
