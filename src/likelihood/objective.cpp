@@ -228,21 +228,21 @@ std::vector<std::vector<double>> OpeningClosedRates(const OPTIONS& Opt, TREES& T
   return Starts;
 }
 
+std::vector<bool> ClosedRates(const OPTIONS& Opt, std::span<const double> Free) {
+  std::vector<bool> Closed(Free.size(), false);
+  const size_t Rates = Opt.UseContinuousData() ? 0 : NoOfFreeRates(Opt);
+  if (Rates == 0) return Closed;
+  const double Below = ClosedBelow(Free.first(Rates));
+  for (size_t I = 0; I < Rates; I++) Closed[I] = Free[I] < Below;
+  return Closed;
+}
+
 bool ClosesAlike(const OPTIONS& Opt, std::span<const double> A, std::span<const double> B) {
   constexpr double Near = 1.5;
-  const size_t Free = Opt.UseContinuousData() ? 0 : NoOfFreeRates(Opt);
-  const auto Shut = [&](std::span<const double> Point) {
-    std::vector<bool> Closed(Point.size(), false);
-    if (Free == 0) return Closed;
-    const double Below = ClosedBelow(Point.first(Free));
-    for (size_t I = 0; I < Free; I++) Closed[I] = Point[I] < Below;
-    return Closed;
-  };
-  const std::vector<bool> ShutInA = Shut(A), ShutInB = Shut(B);
-  for (size_t I = 0; I < A.size(); I++) {
-    if (ShutInA[I] != ShutInB[I]) return false;
-    if (!ShutInA[I] && !(A[I] <= Near * B[I] && B[I] <= Near * A[I])) return false;
-  }
+  const std::vector<bool> Closed = ClosedRates(Opt, A);
+  if (Closed != ClosedRates(Opt, B)) return false;
+  for (size_t I = 0; I < A.size(); I++)
+    if (!Closed[I] && !(A[I] <= Near * B[I] && B[I] <= Near * A[I])) return false;
   return true;
 }
 

@@ -94,6 +94,9 @@ struct OPENINGS {
 std::vector<std::vector<double>> OpeningClosedRates(const OPTIONS& Opt, TREES& Trees, RATES& Rates,
                                                     OPENINGS Count);
 
+// Which entries of a point of the free vector are closed rates.
+std::vector<bool> ClosedRates(const OPTIONS& Opt, std::span<const double> Free);
+
 // Whether two points of the free vector close the same rates and have every other value within a
 // factor of 1.5 of each other, so that opening and closing rates at either gives all but the same
 // starts.

@@ -223,6 +223,33 @@ TEST(MaximumLikelihood, DependentFindsThePeakThatClosesAnOpenRate) {
       Sample, {{"3; 1", "3; 1; restrict q31 0"}, {"3; 1; seed 1", "3; 1; restrict q31 0"}});
 }
 
+// 60 taxa whose best fit closes q13, q21 and q34, where the random starts of seed 1 all reach a
+// lower ridge that closes q13 and q43, along which q31 and q34 matter little. Opening rates at its
+// best point climbs no higher, but reaches the ridge's height again with q31 closed too, and
+// opening rates from there climbs to the best.
+TEST(MaximumLikelihood, DependentFindsThePeakBeyondTheRidgeThatStartsReach) {
+  const SAMPLE Sample = TwoTraits(
+      "(((((51:0.0377,(5:0.0054,21:0.0054):0.0324):0.0459,((12:0.0218,(33:0.0017,"
+      "42:0.0017):0.0202):0.0355,(1:0.0095,13:0.0095):0.0478):0.0263):0.1484,(46:0.0229,"
+      "7:0.0229):0.2092):0.3786,(((((45:0.0731,(35:0.0157,23:0.0157):0.0575):0.1386,(2:0.2089,"
+      "(((((19:0.0248,49:0.0248):0.0371,15:0.0619):0.0085,(50:0.0650,43:0.0650):0.0054):0.0943,"
+      "(18:0.1006,(10:0.0134,(57:0.0120,(28:0.0045,"
+      "40:0.0045):0.0075):0.0015):0.0872):0.0641):0.0216,((((24:0.0264,16:0.0264):0.0383,"
+      "48:0.0648):0.0067,(60:0.0299,29:0.0299):0.0415):0.0467,((22:0.0037,32:0.0037):0.0777,"
+      "34:0.0814):0.0368):0.0681):0.0226):0.0028):0.1003,((31:0.1151,(((58:0.0051,"
+      "36:0.0051):0.0161,3:0.0212):0.0499,59:0.0711):0.0440):0.0363,(11:0.0531,((39:0.0209,"
+      "(14:0.0052,41:0.0052):0.0157):0.0154,(25:0.0034,"
+      "44:0.0034):0.0329):0.0169):0.0983):0.1606):0.1313,37:0.4434):0.0531,(((56:0.0371,"
+      "52:0.0371):0.0338,(((20:0.0009,4:0.0009):0.0273,17:0.0282):0.0164,(26:0.0166,"
+      "8:0.0166):0.0280):0.0262):0.1827,((38:0.0178,(53:0.0059,55:0.0059):0.0119):0.0647,"
+      "(9:0.0405,(30:0.0078,(27:0.0041,"
+      "54:0.0041):0.0037):0.0327):0.0420):0.1710):0.2429):0.1142):0.2284,(47:0.0012,"
+      "6:0.0012):0.8378)",
+      "000000001000000000000000000000001000000001000000000000000000",
+      "111111111111111110111011111111001111011111111110111111111101");
+  ExpectNoneBelowWhatItHolds(Sample, {{"3; 1; seed 1", "3; 1; restrict q21 0"}});
+}
+
 // 24 taxa whose first trait has a peak near alpha1 2 and beta1 0.6, and a higher one at rates a
 // hundred times as fast, which random starts mostly miss.
 TEST(MaximumLikelihood, IndependentFindsThePeakAtFastRates) {

@@ -60,9 +60,13 @@ void OptMultiD(const OPTIONS& Opt, TREES& Trees, RATES& Rates) {
     if (IsBetterLh(Lh, Best.Lh)) Best = {Rates.Rates, Lh};
     Rates.Rates = Peak.Rates;
   };
+  // It returns where the run ended.
   const auto RunFrom = [&](PEAK& Peak, std::vector<double> Start) {
     Rates.Rates = std::move(Start);
-    Keep(Peak, Minimise(Opt, Trees, Rates, /*Illc=*/false));
+    const double Lh = Minimise(Opt, Trees, Rates, /*Illc=*/false);
+    PEAK End{Rates.Rates, Lh};
+    Keep(Peak, Lh);
+    return End;
   };
   // One run from a fresh start. It returns where the run ended, and keeps that as the best if it
   // scores better.
@@ -88,9 +92,11 @@ void OptMultiD(const OPTIONS& Opt, TREES& Trees, RATES& Rates) {
     RunFrom(Best, std::move(Start));
 
   // Each round runs from the most promising ways of opening closed rates at the peak, and of
-  // closing an open one, and a round that gains is followed by another from the new peak. Runs
-  // often climb back to a peak where rounds began before, and a round there with no kinds beyond
-  // those tried would only run from nearly the same starts again, so the rounds end there.
+  // closing an open one, and a round that gains is followed by another from the new peak. A round
+  // that gains nothing may still have reached the peak's height where other rates are closed, on a
+  // ridge or at a peak's twin: the next round begins there, since its openings differ. Runs often
+  // climb back to a point where rounds began before, and a round there with no kinds beyond those
+  // tried would only run from nearly the same starts again, so the rounds end there.
   constexpr double NoGain = 1e-6, SamePeak = 1e-3;
   std::vector<std::pair<PEAK, OPENINGS>> RoundsBegan;
   const auto TriedAt = [&](const PEAK& Peak, OPENINGS Openings) {
@@ -101,16 +107,29 @@ void OptMultiD(const OPTIONS& Opt, TREES& Trees, RATES& Rates) {
     });
   };
   const auto OpenClosedRates = [&](PEAK& Peak, int MaxRounds, OPENINGS Openings) {
+    PEAK At = Peak;
     for (int Round = 0; Round < MaxRounds; Round++) {
-      if (TriedAt(Peak, Openings)) break;
-      RoundsBegan.emplace_back(Peak, Openings);
+      if (TriedAt(At, Openings)) break;
+      RoundsBegan.emplace_back(At, Openings);
       const double Before = Peak.Lh;
-      Rates.Rates = Peak.Rates;
+      Rates.Rates = At.Rates;
       std::vector<std::vector<double>> Starts = OpeningClosedRates(Opt, Trees, Rates, Openings);
       std::ranges::move(ClosingOpenRates(Opt, Trees, Rates, Openings.OneClosed),
                         std::back_inserter(Starts));
-      for (std::vector<double>& Start : Starts) RunFrom(Peak, std::move(Start));
-      if (Peak.Lh - Before < NoGain) break;
+      std::vector<PEAK> Ends;
+      for (std::vector<double>& Start : Starts) Ends.push_back(RunFrom(Peak, std::move(Start)));
+      if (Peak.Lh - Before >= NoGain) {
+        At = Peak;
+        continue;
+      }
+      const PEAK* Twin = nullptr;
+      for (const PEAK& End : Ends)
+        if (Peak.Lh - End.Lh < SamePeak &&
+            ClosedRates(Opt, End.Rates) != ClosedRates(Opt, At.Rates) && !TriedAt(End, Openings) &&
+            (Twin == nullptr || End.Lh > Twin->Lh))
+          Twin = &End;
+      if (Twin == nullptr) break;
+      At = *Twin;
     }
   };
   // Each kind costs some runs in every round, so the rarer kinds are tried only where they have
@@ -118,6 +137,10 @@ void OptMultiD(const OPTIONS& Opt, TREES& Trees, RATES& Rates) {
   constexpr int OpeningRounds = 3;
   constexpr OPENINGS AtTheBest = {.Each = 3, .TwoRaised = 3, .TwoOpened = 3, .OneClosed = 1};
   OpenClosedRates(Best, OpeningRounds, AtTheBest);
+  // A higher peak that the later openings find gets every kind, as the first best did.
+  const auto OpenANewBest = [&](double Before) {
+    if (Best.Lh - Before >= NoGain) OpenClosedRates(Best, OpeningRounds, AtTheBest);
+  };
 
   // The tries often end on a few peaks, and opening rates at a lower one can climb higher than at
   // the best, so the best end of the next peak down is opened too.
@@ -126,7 +149,11 @@ void OptMultiD(const OPTIONS& Opt, TREES& Trees, RATES& Rates) {
   const auto Next = std::ranges::find_if(
       Ends, [&](const PEAK& End) { return Ends.front().Lh - End.Lh >= SamePeak; });
   constexpr OPENINGS AtTheNextPeak = {.Each = 3, .TwoRaised = 0, .TwoOpened = 0, .OneClosed = 0};
-  if (Next != Ends.end()) OpenClosedRates(*Next, OpeningRounds, AtTheNextPeak);
+  if (Next != Ends.end()) {
+    const double Before = Best.Lh;
+    OpenClosedRates(*Next, OpeningRounds, AtTheNextPeak);
+    OpenANewBest(Before);
+  }
 
   // Peaks that the tries seldom reach may still be reached by opening rates at the end of a fresh
   // try. A try whose opening finds a higher peak is followed by another, until one finds none. Each
@@ -138,6 +165,7 @@ void OptMultiD(const OPTIONS& Opt, TREES& Trees, RATES& Rates) {
       const double Before = Best.Lh;
       PEAK End = Try();
       OpenClosedRates(End, /*MaxRounds=*/1, AtAFreshEnd);
+      OpenANewBest(Before);
       if (Best.Lh - Before < SamePeak) break;
     }
   }
