@@ -70,7 +70,7 @@ std::vector<std::vector<double>> AcrossKappa(const OPTIONS& Opt, const TREE& Tre
 // the rates' common scale, far from the one reached, where random starts below 1 seldom go.
 std::vector<std::vector<double>> AlongTheRatesScale(const OPTIONS& Opt, const RATES& Rates);
 
-// How many starts of each kind that changes which rates are closed a round gives, of those that
+// How many starts a round gives of each kind that changes which rates are closed, of those that
 // score best there.
 struct OPENINGS {
   size_t Each;       // of every kind that opens closed rates but the next two
