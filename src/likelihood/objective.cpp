@@ -230,10 +230,10 @@ std::vector<std::vector<double>> OpeningClosedRates(const OPTIONS& Opt, TREES& T
 
 std::vector<bool> ClosedRates(const OPTIONS& Opt, std::span<const double> Free) {
   std::vector<bool> Closed(Free.size(), false);
-  const size_t Rates = Opt.UseContinuousData() ? 0 : NoOfFreeRates(Opt);
-  if (Rates == 0) return Closed;
-  const double Below = ClosedBelow(Free.first(Rates));
-  for (size_t I = 0; I < Rates; I++) Closed[I] = Free[I] < Below;
+  const size_t NoOfRates = Opt.UseContinuousData() ? 0 : NoOfFreeRates(Opt);
+  if (NoOfRates == 0) return Closed;
+  const double Below = ClosedBelow(Free.first(NoOfRates));
+  for (size_t I = 0; I < NoOfRates; I++) Closed[I] = Free[I] < Below;
   return Closed;
 }
 
