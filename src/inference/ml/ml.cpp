@@ -50,46 +50,74 @@ struct PEAK {
   double Lh;
 };
 
-void OptMultiD(const OPTIONS& Opt, TREES& Trees, RATES& Rates) {
-  FindValidStartSet(Opt, Trees, Rates);
-  PEAK Best{Rates.Rates, Rates.Lh};
+// How many starts a round gives of each kind, where they are tried. Each kind costs some runs in
+// every round, so the rarer kinds are tried only where they have been seen to climb: all of them at
+// the best peak, two raised also at fresh ends.
+constexpr OPENINGS AtTheBest = {.Each = 3, .TwoRaised = 3, .TwoOpened = 3, .OneClosed = 1};
+constexpr OPENINGS AtTheNextPeak = {.Each = 3, .TwoRaised = 0, .TwoOpened = 0, .OneClosed = 0};
+constexpr OPENINGS AtAFreshEnd = {.Each = 3, .TwoRaised = 3, .TwoOpened = 0, .OneClosed = 0};
+
+// The search of two or more free parameters: random tries, runs from starts built at the peaks
+// they reach, and runs that polish the best point. It leaves the best point in Rates.
+class SEARCH {
+ public:
+  SEARCH(const OPTIONS& Opt, TREES& Trees, RATES& Rates)
+      : Opt(Opt), Trees(Trees), Rates(Rates), Best{Rates.Rates, Rates.Lh} {}
+
+  void Run() {
+    RunTries();
+    // With no tries the start is the fit.
+    if (Opt.MLTries == 0) return;
+    for (std::vector<double>& Start : AcrossKappa(Opt, Trees.Tree[Rates.TreeNo], Rates))
+      RunFrom(Best, std::move(Start));
+    OpenClosedRates(Best, OpeningRounds, AtTheBest);
+    OpenTheNextPeak();
+    if (!Opt.UseContinuousData()) RunFreshTries();
+    Rates.Rates = Best.Rates;
+    for (std::vector<double>& Start : AlongTheRatesScale(Opt, Rates))
+      RunFrom(Best, std::move(Start));
+    Polish();
+  }
+
+ private:
+  static constexpr double NoGain = 1e-6, SamePeak = 1e-3;
+  static constexpr int OpeningRounds = 3;
+
   // A run from a peak goes back to that peak, or to the point it reached if that scores better
   // there, and the best of all is kept beside it.
-  const auto Keep = [&](PEAK& Peak, double Lh) {
+  void Keep(PEAK& Peak, double Lh) {
     if (IsBetterLh(Lh, Peak.Lh)) Peak = {Rates.Rates, Lh};
     if (IsBetterLh(Lh, Best.Lh)) Best = {Rates.Rates, Lh};
     Rates.Rates = Peak.Rates;
-  };
+  }
+
   // It returns where the run ended.
-  const auto RunFrom = [&](PEAK& Peak, std::vector<double> Start) {
+  PEAK RunFrom(PEAK& Peak, std::vector<double> Start) {
     Rates.Rates = std::move(Start);
     const double Lh = Minimise(Opt, Trees, Rates, /*Illc=*/false);
     PEAK End{Rates.Rates, Lh};
     Keep(Peak, Lh);
     return End;
-  };
+  }
+
   // One run from a fresh start. It returns where the run ended, and keeps that as the best if it
   // scores better.
-  const auto Try = [&] {
+  PEAK Try() {
     const double Lh = PraxisGo(Opt, Trees, Rates);
     PEAK End{Rates.Rates, Lh};
     if (IsBetterLh(Lh, Best.Lh)) Best = End;
     return End;
-  };
+  }
 
   // Each try goes on from where it ended with the transforms at their neutral values.
-  std::vector<PEAK> Ends;
-  for (int No = 0; No < Opt.MLTries; No++) {
-    PEAK& End = Ends.emplace_back(Try());
-    std::vector<double> Neutral = AtNeutral(Opt, Rates);
-    if (Neutral != End.Rates) RunFrom(End, std::move(Neutral));
-    Rates.Rates = Best.Rates;
+  void RunTries() {
+    for (int No = 0; No < Opt.MLTries; No++) {
+      PEAK& End = Ends.emplace_back(Try());
+      std::vector<double> Neutral = AtNeutral(Opt, Rates);
+      if (Neutral != End.Rates) RunFrom(End, std::move(Neutral));
+      Rates.Rates = Best.Rates;
+    }
   }
-  // With no tries the start is the fit.
-  if (Opt.MLTries == 0) return;
-
-  for (std::vector<double>& Start : AcrossKappa(Opt, Trees.Tree[Rates.TreeNo], Rates))
-    RunFrom(Best, std::move(Start));
 
   // Each round runs from the most promising ways of opening closed rates at the peak, and of
   // closing an open one, and a round that gains is followed by another from the new peak. A round
@@ -97,16 +125,7 @@ void OptMultiD(const OPTIONS& Opt, TREES& Trees, RATES& Rates) {
   // ridge or at a peak's twin: the next round begins there, since its openings differ. Runs often
   // climb back to a point where rounds began before, and a round there with no kinds beyond those
   // tried would only run from nearly the same starts again, so the rounds end there.
-  constexpr double NoGain = 1e-6, SamePeak = 1e-3;
-  std::vector<std::pair<PEAK, OPENINGS>> RoundsBegan;
-  const auto TriedAt = [&](const PEAK& Peak, OPENINGS Openings) {
-    return std::ranges::any_of(RoundsBegan, [&](const std::pair<PEAK, OPENINGS>& Round) {
-      const auto& [At, Tried] = Round;
-      return std::abs(At.Lh - Peak.Lh) < SamePeak && Tried.Covers(Openings) &&
-             ClosesAlike(Opt, At.Rates, Peak.Rates);
-    });
-  };
-  const auto OpenClosedRates = [&](PEAK& Peak, int MaxRounds, OPENINGS Openings) {
+  void OpenClosedRates(PEAK& Peak, int MaxRounds, OPENINGS Openings) {
     PEAK At = Peak;
     for (int Round = 0; Round < MaxRounds; Round++) {
       if (TriedAt(At, Openings)) break;
@@ -116,14 +135,15 @@ void OptMultiD(const OPTIONS& Opt, TREES& Trees, RATES& Rates) {
       std::vector<std::vector<double>> Starts = OpeningClosedRates(Opt, Trees, Rates, Openings);
       std::ranges::move(ClosingOpenRates(Opt, Trees, Rates, Openings.OneClosed),
                         std::back_inserter(Starts));
-      std::vector<PEAK> Ends;
-      for (std::vector<double>& Start : Starts) Ends.push_back(RunFrom(Peak, std::move(Start)));
+      std::vector<PEAK> RoundEnds;
+      for (std::vector<double>& Start : Starts)
+        RoundEnds.push_back(RunFrom(Peak, std::move(Start)));
       if (Peak.Lh - Before >= NoGain) {
         At = Peak;
         continue;
       }
       const PEAK* Twin = nullptr;
-      for (const PEAK& End : Ends)
+      for (const PEAK& End : RoundEnds)
         if (Peak.Lh - End.Lh < SamePeak &&
             ClosedRates(Opt, End.Rates) != ClosedRates(Opt, At.Rates) && !TriedAt(End, Openings) &&
             (Twin == nullptr || End.Lh > Twin->Lh))
@@ -131,25 +151,29 @@ void OptMultiD(const OPTIONS& Opt, TREES& Trees, RATES& Rates) {
       if (Twin == nullptr) break;
       At = *Twin;
     }
-  };
-  // Each kind costs some runs in every round, so the rarer kinds are tried only where they have
-  // been seen to climb: all of them at the best peak, two raised also at fresh ends.
-  constexpr int OpeningRounds = 3;
-  constexpr OPENINGS AtTheBest = {.Each = 3, .TwoRaised = 3, .TwoOpened = 3, .OneClosed = 1};
-  OpenClosedRates(Best, OpeningRounds, AtTheBest);
+  }
+
+  bool TriedAt(const PEAK& Peak, OPENINGS Openings) const {
+    return std::ranges::any_of(RoundsBegan, [&](const std::pair<PEAK, OPENINGS>& Round) {
+      const auto& [At, Tried] = Round;
+      return std::abs(At.Lh - Peak.Lh) < SamePeak && Tried.Covers(Openings) &&
+             ClosesAlike(Opt, At.Rates, Peak.Rates);
+    });
+  }
+
   // A higher peak that the later openings find gets every kind, as the first best did.
-  const auto OpenANewBest = [&](double Before) {
+  void OpenANewBest(double Before) {
     if (Best.Lh - Before >= NoGain) OpenClosedRates(Best, OpeningRounds, AtTheBest);
-  };
+  }
 
   // The tries often end on a few peaks, and opening rates at a lower one can climb higher than at
   // the best, so the best end of the next peak down is opened too.
-  std::ranges::stable_sort(Ends,
-                           [](const PEAK& A, const PEAK& B) { return IsBetterLh(A.Lh, B.Lh); });
-  const auto Next = std::ranges::find_if(
-      Ends, [&](const PEAK& End) { return Ends.front().Lh - End.Lh >= SamePeak; });
-  constexpr OPENINGS AtTheNextPeak = {.Each = 3, .TwoRaised = 0, .TwoOpened = 0, .OneClosed = 0};
-  if (Next != Ends.end()) {
+  void OpenTheNextPeak() {
+    std::ranges::stable_sort(Ends,
+                             [](const PEAK& A, const PEAK& B) { return IsBetterLh(A.Lh, B.Lh); });
+    const auto Next = std::ranges::find_if(
+        Ends, [&](const PEAK& End) { return Ends.front().Lh - End.Lh >= SamePeak; });
+    if (Next == Ends.end()) return;
     const double Before = Best.Lh;
     OpenClosedRates(*Next, OpeningRounds, AtTheNextPeak);
     OpenANewBest(Before);
@@ -158,9 +182,8 @@ void OptMultiD(const OPTIONS& Opt, TREES& Trees, RATES& Rates) {
   // Peaks that the tries seldom reach may still be reached by opening rates at the end of a fresh
   // try. A try whose opening finds a higher peak is followed by another, until one finds none. Each
   // opens its end in one round only, which leaves the time for more kinds of opening.
-  if (!Opt.UseContinuousData()) {
+  void RunFreshTries() {
     constexpr int MaxFreshTries = 20;
-    constexpr OPENINGS AtAFreshEnd = {.Each = 3, .TwoRaised = 3, .TwoOpened = 0, .OneClosed = 0};
     for (int No = 0; No < MaxFreshTries; No++) {
       const double Before = Best.Lh;
       PEAK End = Try();
@@ -170,21 +193,32 @@ void OptMultiD(const OPTIONS& Opt, TREES& Trees, RATES& Rates) {
     }
   }
 
-  Rates.Rates = Best.Rates;
-  for (std::vector<double>& Start : AlongTheRatesScale(Opt, Rates)) RunFrom(Best, std::move(Start));
-
   // A run ends where its steps have grown short, which on a flat ridge, or where a ridge meets a
   // bound, is still below the top. Runs with random steps, which shake the point off such a ridge,
   // go on from the best point until one gains nothing that counts. Each starts a step inside the
   // upper bounds, from where such a ridge can be followed down.
-  constexpr int MaxRuns = 20;
-  const SEARCHSCALE Scale(Opt, Rates);
-  for (int Run = 0; Run < MaxRuns; Run++) {
-    const double Before = Best.Lh;
-    Scale.StepInside(Rates.Rates);
-    Keep(Best, Minimise(Opt, Trees, Rates, /*Illc=*/true));
-    if (Best.Lh - Before < NoGain) break;
+  void Polish() {
+    constexpr int MaxRuns = 20;
+    const SEARCHSCALE Scale(Opt, Rates);
+    for (int Run = 0; Run < MaxRuns; Run++) {
+      const double Before = Best.Lh;
+      Scale.StepInside(Rates.Rates);
+      Keep(Best, Minimise(Opt, Trees, Rates, /*Illc=*/true));
+      if (Best.Lh - Before < NoGain) break;
+    }
   }
+
+  const OPTIONS& Opt;
+  TREES& Trees;
+  RATES& Rates;
+  PEAK Best;
+  std::vector<PEAK> Ends;  // of the tries
+  std::vector<std::pair<PEAK, OPENINGS>> RoundsBegan;
+};
+
+void OptMultiD(const OPTIONS& Opt, TREES& Trees, RATES& Rates) {
+  FindValidStartSet(Opt, Trees, Rates);
+  SEARCH(Opt, Trees, Rates).Run();
 }
 
 }  // namespace
