@@ -251,9 +251,9 @@ std::vector<std::vector<double>> ClosingOpenRates(const OPTIONS& Opt, TREES& Tre
   if (Count == 0 || Opt.UseContinuousData() || Rates.Analysis != ANALYSIS_ML) return {};
   const std::vector<double> From = Rates.Rates;
   // Closing the only rate would leave no path at all.
-  const auto Free = std::span(From).first(NoOfFreeRates(Opt));
-  if (Free.size() < 2) return {};
-  const double Closed = ClosedBelow(Free);
+  const size_t NoOfRates = NoOfFreeRates(Opt);
+  if (NoOfRates < 2) return {};
+  const std::vector<bool> Closed = ClosedRates(Opt, From);
 
   const auto WithClosed = [&](size_t Shut) {
     std::vector<double> Start = From;
@@ -261,8 +261,8 @@ std::vector<std::vector<double>> ClosingOpenRates(const OPTIONS& Opt, TREES& Tre
     return Start;
   };
   std::vector<std::pair<double, size_t>> Scored;
-  for (size_t Shut = 0; Shut < Free.size(); Shut++) {
-    if (!(Free[Shut] >= Closed)) continue;
+  for (size_t Shut = 0; Shut < NoOfRates; Shut++) {
+    if (Closed[Shut]) continue;
     Rates.Rates = WithClosed(Shut);
     Scored.emplace_back(Likelihood(Opt, Trees, Rates), Shut);
   }

@@ -142,11 +142,11 @@ class SEARCH {
         At = Peak;
         continue;
       }
+      const std::vector<bool> ClosedAt = ClosedRates(Opt, At.Rates);
       const PEAK* Twin = nullptr;
       for (const PEAK& End : RoundEnds)
-        if (Peak.Lh - End.Lh < SamePeak &&
-            ClosedRates(Opt, End.Rates) != ClosedRates(Opt, At.Rates) && !TriedAt(End, Openings) &&
-            (Twin == nullptr || End.Lh > Twin->Lh))
+        if (Peak.Lh - End.Lh < SamePeak && ClosedRates(Opt, End.Rates) != ClosedAt &&
+            !TriedAt(End, Openings) && (Twin == nullptr || End.Lh > Twin->Lh))
           Twin = &End;
       if (Twin == nullptr) break;
       At = *Twin;
