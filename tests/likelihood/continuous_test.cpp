@@ -376,6 +376,18 @@ TEST(Contrasts, AgreeWithLeastSquaresUnderEachTransformAndEdit) {
               LhOf(MODEL_CONTRAST, Sample, "evenroot"), 1e-9);
 }
 
+TEST(Contrasts, WithoutCorrelationEachSiteIsFittedAlone) {
+  const std::string Tree = Four.TreeStrings.front();
+  EXPECT_NEAR(LhOf(MODEL_CONTRAST_CORREL, Four, "testcorrel"),
+              LhOf(MODEL_CONTRAST_CORREL, {{Tree}, "A 1\nB 2.5\nC -1\nD 0.2\n"}) +
+                  LhOf(MODEL_CONTRAST_CORREL, {{Tree}, "A 4\nB 3\nC 0.5\nD 2\n"}),
+              1e-12);
+  // One contrast, of (-4, -2) with variance 4, cannot give a full Sigma, but gives diag(4, 1).
+  EXPECT_NEAR(LhOf(MODEL_CONTRAST_CORREL, {{"(1:1,2:3)"}, "A 2 1\nB 6 3\n"}, "testcorrel"),
+              -0.5 * (4 * std::log(2 * std::numbers::pi) + 2 * std::log(3) + 2 * std::log(4) + 2),
+              1e-12);
+}
+
 TEST(Contrasts, AnEvaluationOwesNothingToTheOneBefore) {
   PREPARED Run(MODEL_CONTRAST, ANALYSIS_ML, RandomSample(10, 1, ""), "kappa; ou; lambda");
   const auto LhAt = [&](std::vector<double> Values) {

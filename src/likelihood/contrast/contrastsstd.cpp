@@ -56,14 +56,25 @@ bool SigmaLogDet(CONTRAST& Contrast, const NODE& Root, double& LogDet) {
   return true;
 }
 
-double CalcContLh(CONTRAST& Contrast, const NODE& Root, RATES& State) {
+// Without correlation Sigma is diagonal, and singular only where a site has no variance at all.
+bool DiagonalLogDet(const MATRIX& Sigma, double& LogDet) {
+  LogDet = 0;
+  for (int Site = 0; Site < Sigma.NoOfRows; Site++) {
+    if (!(Sigma[Site][Site] > 0)) return false;
+    LogDet += std::log(Sigma[Site][Site]);
+  }
+  return true;
+}
+
+double CalcContLh(const OPTIONS& Opt, CONTRAST& Contrast, const NODE& Root, RATES& State) {
   CONTRASTRATES& Rates = State.ContrastRates;
   const int Sites = Contrast.Data.NoOfCols;
 
   Rates.Sigma = Contrast.SumOfProducts;
   ScaleMatrix(Rates.Sigma, 1.0 / (Root.NoTaxa - 1));
   double LogDetSigma = 0;
-  if (!SigmaLogDet(Contrast, Root, LogDetSigma)) {
+  if (!(Opt.TestCorrel ? SigmaLogDet(Contrast, Root, LogDetSigma)
+                       : DiagonalLogDet(Rates.Sigma, LogDetSigma))) {
     std::printf("Sig invert error\n");
     return Impossible;
   }
@@ -138,7 +149,7 @@ double CaclRegContrastLh(const OPTIONS& Opt, CONTRAST& Contrast, const NODE& Roo
 double CalcContrastLh(const OPTIONS& Opt, TREES& Trees, RATES& Rates) {
   CalcContrastP(Opt, Trees, Rates);
   const NODE& Root = *Trees.Tree[Rates.TreeNo].Root;
-  if (Opt.Model == MODEL_CONTRAST_CORREL) return CalcContLh(Trees.Contrast, Root, Rates);
+  if (Opt.Model == MODEL_CONTRAST_CORREL) return CalcContLh(Opt, Trees.Contrast, Root, Rates);
   if (Opt.Model == MODEL_CONTRAST_REG) return CaclRegContrastLh(Opt, Trees.Contrast, Root, Rates);
   if (Rates.Analysis == ANALYSIS_ML)
     return CaclStdContrastLhML(Trees.Contrast, Root, Rates.ContrastRates);
