@@ -70,6 +70,18 @@ TEST(Schedule, AStepStaysAboveZeroAndWithinItsRangeHoweverLongItIsPushed) {
   EXPECT_EQ(Run.Opt.KappaDev, 3);
 }
 
+TEST(Schedule, StartsEachStepAtItsDrawEvenBeyondWhereTuningStops) {
+  for (const int Seed : {1, 2, 3, 4, 5}) {
+    PREPARED Run(MODEL_DISC_DEP, ANALYSIS_MCMC, RandomSample(6, 2, "01"),
+                 "kappa; seed " + std::to_string(Seed));
+    RANDSTATES Draws = Run.Rates.RS;
+    CreatSchedule(Run.Opt, Run.Rates.RS);
+    const double RateStep = 10 * RandDouble(Draws);
+    EXPECT_EQ(Run.Opt.RateDevPerParm[0], RateStep) << Seed;
+    EXPECT_EQ(Run.Opt.KappaDev, 10 * RandDouble(Draws)) << Seed;
+  }
+}
+
 TEST(AutoTune, FollowsTheLineThroughItsMemoryOrScalesBlindly) {
   RANDSTATES RS = CreateSeededRandStates(1);
   AUTOTUNE Line, Flat;

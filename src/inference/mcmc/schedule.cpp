@@ -136,6 +136,10 @@ void SetStep(TUNER& Tuner, double Step) {
   *Tuner.Step = std::clamp(Step, StepRange.Min, Tuner.MaxStep);
 }
 
+// A first step may be wider than tuning would allow: a transform's move then redraws until it
+// lands inside the range, and tuning starts from the width that was drawn.
+void StartStep(TUNER& Tuner, double Step) { *Tuner.Step = std::max(Step, StepRange.Min); }
+
 void Count(ACCEPTANCE& Counts, bool Accepted) {
   Counts.Tried++;
   if (Accepted) Counts.Accepted++;
@@ -153,7 +157,7 @@ SCHEDULE CreatSchedule(OPTIONS& Opt, RANDSTATES& RS) {
                               PROPOSAL::Kappa, PROPOSAL::Lambda, PROPOSAL::Delta, PROPOSAL::OU}) {
     const double Widest = Kind == PROPOSAL::KTChangeScale ? 100 : 10;
     for (TUNER& Tuner : Schedule.Tuners)
-      if (Tuner.Kind == Kind) SetStep(Tuner, Widest * RandDouble(RS));
+      if (Tuner.Kind == Kind) StartStep(Tuner, Widest * RandDouble(RS));
   }
   return Schedule;
 }
