@@ -351,11 +351,20 @@ TEST(FileCommands, NoOutputGoesToAnInputOrToAnotherOutput) {
   CONFIGURED Run(MODEL_MULTISTATE, ANALYSIS_MCMC);
   WriteText("t.trees", "trees");
   WriteText("d.txt", "data");
-  Run.Type("savetrees s.nex");
+  WriteText("m.bin", "models");
+  WriteText("v.txt", "variable data");
+  Run.Type("savetrees s.nex; loadmodels m.bin; vardata v.txt");
   const auto Refused = [](const char* Name, const char* Holds) {
     return Format("Could not open file %s for writting, as it holds the %s\n", Name, Holds);
   };
+  const auto Unreadable = [](const char* Name, const char* Written) {
+    return Format("Could not read file %s, as the run writes its %s there\n", Name, Written);
+  };
   ExpectRefused(Run, {{"logfile d.txt", Refused("d.txt", "data")},
+                      {"logfile m.bin", Refused("m.bin", "models to load")},
+                      {"savetrees ./v.txt", Refused("./v.txt", "variable data")},
+                      {"loadmodels s.nex", Unreadable("s.nex", "saved trees")},
+                      {"vardata d.txt.log.txt", Unreadable("d.txt.log.txt", "log")},
                       {"logfile ./t.trees", Refused("./t.trees", "trees")},
                       {"savetrees d.txt", Refused("d.txt", "data")},
                       {"savemodels t.trees", Refused("t.trees", "trees")},
@@ -364,6 +373,8 @@ TEST(FileCommands, NoOutputGoesToAnInputOrToAnotherOutput) {
                       {"savemodels ./s.nex", Refused("./s.nex", "saved trees")}});
   EXPECT_EQ(ReadText("t.trees"), "trees");
   EXPECT_EQ(ReadText("d.txt"), "data");
+  EXPECT_EQ(ReadText("m.bin"), "models");
+  EXPECT_EQ(ReadText("v.txt"), "variable data");
   EXPECT_EQ(Run.Opt.SaveTrees, "s.nex");
   EXPECT_FALSE(Run.Opt.SaveModels);
 }

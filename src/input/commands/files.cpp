@@ -1,5 +1,7 @@
 #include "input/commands/files.h"
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -28,17 +30,34 @@ bool SameFile(const std::string& One, const std::string& Other) {
   return !Error && OnePath == OtherPath;
 }
 
-// Writing over the tree or the data file, under whatever name, would destroy it at once, and two
-// outputs of one run in one file would each write over the other. Own is the output being named.
+struct NAMEDFILE {
+  const std::string* Name;
+  const char* Holds;
+  bool Written;
+};
+
+std::array<NAMEDFILE, 7> NamedFiles(const OPTIONS& Opt) {
+  return {{{&Opt.TreeFN, "trees", false},
+           {&Opt.DataFN, "data", false},
+           {&Opt.VarDataFile, "variable data", false},
+           {&Opt.LoadModelsFN, "models to load", false},
+           {&Opt.LogFN, "log", true},
+           {&Opt.SaveTrees, "saved trees", true},
+           {&Opt.SaveModelsFN, "saved models", true}}};
+}
+
+// Writing over a file that the run reads, under whatever name, would destroy it, and two outputs
+// of one run in one file would each write over the other. Own is the setting being named.
 void RefuseTakenName(const OPTIONS& Opt, const std::string& FileName, const std::string& Own) {
-  const std::pair<const std::string*, const char*> Taken[] = {{&Opt.TreeFN, "trees"},
-                                                              {&Opt.DataFN, "data"},
-                                                              {&Opt.LogFN, "log"},
-                                                              {&Opt.SaveTrees, "saved trees"},
-                                                              {&Opt.SaveModelsFN, "saved models"}};
-  for (const auto& [Name, Holds] : Taken)
-    if (Name != &Own && !Name->empty() && SameFile(FileName, *Name))
+  const std::array Files = NamedFiles(Opt);
+  const bool Writes = std::ranges::find(Files, &Own, &NAMEDFILE::Name)->Written;
+  for (const auto& [Name, Holds, Written] : Files) {
+    if (Name == &Own || !(Writes || Written) || Name->empty() || !SameFile(FileName, *Name))
+      continue;
+    if (Writes)
       Refuse("Could not open file %s for writting, as it holds the %s\n", FileName.c_str(), Holds);
+    Refuse("Could not read file %s, as the run writes its %s there\n", FileName.c_str(), Holds);
+  }
 }
 
 }  // namespace
@@ -59,6 +78,7 @@ void SetSaveTrees(OPTIONS& Opt, ARGS Args) {
 }
 
 void SetVarDataFile(OPTIONS& Opt, ARGS Args) {
+  if (Args.size() == 1) RefuseTakenName(Opt, Args[0], Opt.VarDataFile);
   SetOptionalFile(Opt.UseVarData, Opt.VarDataFile, Args,
                   "VarData (VD) command take 0 or 1 parameters, 0 to turn the use of a data file "
                   "to off. 1 to specify the data file name.");
@@ -72,6 +92,7 @@ void SetSaveModels(OPTIONS& Opt, ARGS Args) {
 }
 
 void SetLoadModels(OPTIONS& Opt, ARGS Args) {
+  if (Args.size() == 1) RefuseTakenName(Opt, Args[0], Opt.LoadModelsFN);
   SetOptionalFile(Opt.LoadModels, Opt.LoadModelsFN, Args,
                   "LoadModels takes no parameters to turn it off, or the name of the file to load "
                   "the models from.");
