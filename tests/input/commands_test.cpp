@@ -53,6 +53,18 @@ TEST(Interpreter, RunDoesNotEndABatchJobsCommandsButExitDoes) {
   EXPECT_EQ(Run.Opt.MLTries, 2);
 }
 
+TEST(Interpreter, ALineOfTooManyWordsEndsTheRun) {
+  CONFIGURED Run(MODEL_MULTISTATE, ANALYSIS_ML);
+  std::string Line = "seed";
+  for (int Word = 1; Word < (1 << 20) - 1; Word++) Line += " 1";
+  EXPECT_EQ(OutputOf([&] { PassLine(Run.Opt, Line); }), "SetSeed take an unsinged intger.\n");
+  Line += ";1";
+  EXPECT_THAT(
+      [&] { PassLine(Run.Opt, Line); },
+      testing::ThrowsMessage<Fatal>(testing::EndsWith(
+          " 1 1 - Command line is too long, please contract developers for a solution.\n")));
+}
+
 TEST(Interpreter, HelpListsEveryCommandAndNoneFailsOnOddWords) {
   const SCRATCH Scratch;
   const WORDS Lines = MakeArgvChar(CONFIGURED(MODEL_MULTISTATE, ANALYSIS_ML).Type("help"), '\n');

@@ -3,12 +3,16 @@
 #include <cstdio>
 #include <utility>
 
+#include "foundation/errors.h"
 #include "foundation/genlib.h"
 #include "input/commands/table.h"
 #include "input/console.h"
 
 namespace cladovex {
 namespace {
+
+// The words of a line, its command's included, that a line may hold.
+constexpr size_t MaxLineWords = 1 << 20;
 
 // The first match wins, so `stones` and `adderr` cannot be reached by their short forms.
 const COMMAND& StringToCommand(const std::string& Word) {
@@ -41,7 +45,11 @@ void CmdVailWithDataType(const OPTIONS& Opt, const COMMAND& Command) {
 
 bool PassLine(OPTIONS& Opt, std::string Line) {
   for (const char Separator : {';', '=', ','}) Line = ReplaceChar(Separator, ' ', std::move(Line));
-  const WORDS Words = MakeArgv(RemoveChar('\n', std::move(Line)));
+  Line = RemoveChar('\n', std::move(Line));
+  const WORDS Words = MakeArgv(Line, MaxLineWords);
+  if (Words.size() == MaxLineWords)
+    throw Fatal("%s - Command line is too long, please contract developers for a solution.\n",
+                Line.c_str());
   if (Words.empty()) return false;
 
   bool Run = false;
