@@ -137,6 +137,24 @@ std::vector<std::vector<double>> AlongTheRatesScale(const OPTIONS& Opt, const RA
   return Starts;
 }
 
+std::vector<std::vector<double>> AcrossTheTransforms(const OPTIONS& Opt, const RATES& Rates) {
+  if (!Opt.UseContinuousData()) return {};
+  std::vector<std::vector<double>> Starts;
+  size_t Position = 0;
+  for (const TRANSFORM& Transform : TRANSFORMS) {
+    if (!(Opt.*Transform.Est)) continue;
+    const double Now = Rates.Rates[Position];
+    std::vector<double> Values = {Transform.Range.Min, Transform.Neutral, Transform.Range.Max};
+    std::ranges::sort(Values);
+    const auto [Repeats, End] = std::ranges::unique(Values);
+    Values.erase(Repeats, End);
+    for (const double Value : Values)
+      if (Value != Now) Starts.emplace_back(Rates.Rates)[Position] = Value;
+    Position++;
+  }
+  return Starts;
+}
+
 std::vector<std::vector<double>> OpeningClosedRates(const OPTIONS& Opt, TREES& Trees, RATES& Rates,
                                                     OPENINGS Count) {
   if (Opt.UseContinuousData() || Rates.Analysis != ANALYSIS_ML) return {};

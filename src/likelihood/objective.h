@@ -70,6 +70,12 @@ std::vector<std::vector<double>> AcrossKappa(const OPTIONS& Opt, const TREE& Tre
 // the rates' common scale, far from the one reached, where random starts below 1 seldom go.
 std::vector<std::vector<double>> AlongTheRatesScale(const OPTIONS& Opt, const RATES& Rates);
 
+// The state's free vector with each estimated transform of a continuous model in turn at either
+// end of its range and at its neutral value, the others kept, or none. Peaks often lie at a bound,
+// as with lambda at 0 and at 1, and where transforms trade off against each other, random starts
+// seldom reach one at its other end with the others where they suit it there.
+std::vector<std::vector<double>> AcrossTheTransforms(const OPTIONS& Opt, const RATES& Rates);
+
 // How many starts a round gives of each kind that changes which rates are closed, of those that
 // score best there.
 struct OPENINGS {

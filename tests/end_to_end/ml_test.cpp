@@ -108,6 +108,21 @@ TEST(MaximumLikelihood, NoModelScoresBelowOneThatItHolds) {
                                            {"2; 1; gamma 4", "2; 1; gamma 4 1000"}});
 }
 
+// Transforms of continuous models peak at their bounds, where random starts seldom arrive with the
+// other transforms where they suit it: kappa at 3 with lambda just below 1 on a random walk of 8
+// taxa, and lambda at 1 rather than at 0 with kappa and OU on three traits of 6 taxa.
+TEST(MaximumLikelihood, TransformsFindTheirPeaksAtTheBounds) {
+  const SAMPLE Walk = {{"((6:0.2466,2:0.9650):0.0429,(5:1.0223,(7:0.0032,((1:0.0131,(3:0.3995,"
+                        "4:0.0905):0.1309):0.3064,8:0.2606):0.4373):0.0751):1.2684)"},
+                       "A 0.5641\nB -5.7037\nC 1.3931\nD 0.9396\nE 1.5613\nF 3.1780\n"
+                       "G 2.0437\nH 0.0927\n"};
+  const SAMPLE Traits = {{"((1:0.3,2:0.5):0.7,((3:0.4,4:0.2):0.3,(5:0.6,6:0.9):0.25):0.6)"},
+                         "A 1.2 3.1 0.5\nB 0.7 2.2 1.5\nC 2.5 4.0 -0.3\nD 1.9 3.3 0.8\n"
+                         "E 0.1 1.5 2.2\nF -0.4 0.9 1.1\n"};
+  ExpectNoneBelowWhatItHolds(Walk, {{"4; 1; seed 1; kappa; lambda", "4; 1; kappa 3; lambda"}});
+  ExpectNoneBelowWhatItHolds(Traits, {{"4; 1; seed 1; kappa; lambda; ou", "4; 1; kappa; ou"}});
+}
+
 // 16 taxa on short branches, whose kappa has a peak near 0.3 and a higher one near 3.6 with fast
 // rates.
 TEST(MaximumLikelihood, KappaFindsItsPeakAtFastRates) {

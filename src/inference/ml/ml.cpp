@@ -70,6 +70,7 @@ class SEARCH {
     if (Opt.MLTries == 0) return;
     for (std::vector<double>& Start : AcrossKappa(Opt, Trees.Tree[Rates.TreeNo], Rates))
       RunFrom(Best, std::move(Start));
+    MoveEachTransform();
     OpenClosedRates(Best, OpeningRounds, AtTheBest);
     OpenTheNextPeak();
     if (!Opt.UseContinuousData()) RunFreshTries();
@@ -150,6 +151,19 @@ class SEARCH {
           Twin = &End;
       if (Twin == nullptr) break;
       At = *Twin;
+    }
+  }
+
+  // Runs from the best point with each transform moved across its range, and again from a better
+  // point that they reach.
+  void MoveEachTransform() {
+    constexpr int MaxRounds = 3;
+    for (int Round = 0; Round < MaxRounds; Round++) {
+      const double Before = Best.Lh;
+      Rates.Rates = Best.Rates;
+      for (std::vector<double>& Start : AcrossTheTransforms(Opt, Rates))
+        RunFrom(Best, std::move(Start));
+      if (Best.Lh - Before < NoGain) break;
     }
   }
 
