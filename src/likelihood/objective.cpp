@@ -144,10 +144,11 @@ std::vector<std::vector<double>> AcrossTheTransforms(const OPTIONS& Opt, const R
   for (const TRANSFORM& Transform : TRANSFORMS) {
     if (!(Opt.*Transform.Est)) continue;
     const double Now = Rates.Rates[Position];
-    std::vector<double> Values = {Transform.Range.Min, Transform.Neutral, Transform.Range.Max};
-    std::ranges::sort(Values);
-    const auto [Repeats, End] = std::ranges::unique(Values);
-    Values.erase(Repeats, End);
+    const RANGE Range = Transform.Range;
+    std::vector<double> Values = {Range.Min};
+    if (Range.Min < Transform.Neutral && Transform.Neutral < Range.Max)
+      Values.push_back(Transform.Neutral);
+    Values.push_back(Range.Max);
     for (const double Value : Values)
       if (Value != Now) Starts.emplace_back(Rates.Rates)[Position] = Value;
     Position++;

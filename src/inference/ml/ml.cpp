@@ -154,15 +154,21 @@ class SEARCH {
     }
   }
 
-  // Runs from the best point with each transform moved across its range, and again from a better
-  // point that they reach.
+  // Runs with each transform moved across its range, from the best point and from the point where
+  // every transform is neutral, and again from a better point that they reach. A peak at one bound
+  // may need the others neutral: OU at its largest on a tree whose lengths kappa has made equal
+  // leaves tips at unequal depths, where OU is impossible.
   void MoveEachTransform() {
     constexpr int MaxRounds = 3;
     for (int Round = 0; Round < MaxRounds; Round++) {
       const double Before = Best.Lh;
       Rates.Rates = Best.Rates;
-      for (std::vector<double>& Start : AcrossTheTransforms(Opt, Rates))
-        RunFrom(Best, std::move(Start));
+      std::vector<std::vector<double>> Starts = AcrossTheTransforms(Opt, Rates);
+      if (Round == 0) {
+        Rates.Rates = AtNeutral(Opt, Rates);
+        std::ranges::move(AcrossTheTransforms(Opt, Rates), std::back_inserter(Starts));
+      }
+      for (std::vector<double>& Start : Starts) RunFrom(Best, std::move(Start));
       if (Best.Lh - Before < NoGain) break;
     }
   }
