@@ -110,7 +110,8 @@ TEST(MaximumLikelihood, NoModelScoresBelowOneThatItHolds) {
 
 // Transforms of continuous models peak at their bounds, where random starts seldom arrive with the
 // other transforms where they suit it: kappa at 3 with lambda just below 1 on a random walk of 8
-// taxa, and lambda at 1 rather than at 0 with kappa and OU on three traits of 6 taxa.
+// taxa, lambda at 1 rather than at 0 with kappa and OU on three traits of 6 taxa, and, on contrasts
+// of three traits of 7 taxa, OU at its largest with kappa near 1, where the tries end at kappa 0.
 TEST(MaximumLikelihood, TransformsFindTheirPeaksAtTheBounds) {
   const SAMPLE Walk = {{"((6:0.2466,2:0.9650):0.0429,(5:1.0223,(7:0.0032,((1:0.0131,(3:0.3995,"
                         "4:0.0905):0.1309):0.3064,8:0.2606):0.4373):0.0751):1.2684)"},
@@ -121,6 +122,12 @@ TEST(MaximumLikelihood, TransformsFindTheirPeaksAtTheBounds) {
                          "E 0.1 1.5 2.2\nF -0.4 0.9 1.1\n"};
   ExpectNoneBelowWhatItHolds(Walk, {{"4; 1; seed 1; kappa; lambda", "4; 1; kappa 3; lambda"}});
   ExpectNoneBelowWhatItHolds(Traits, {{"4; 1; seed 1; kappa; lambda; ou", "4; 1; kappa; ou"}});
+  const SAMPLE Even = {{"((3:0.009105,7:0.009105):0.439781,(((1:0.167012,6:0.167012):0.136085,"
+                        "(2:0.093469,4:0.093469):0.209628):0.111063,5:0.414160):0.034726)"},
+                       "A 6.5368 1.2744 2.4766\nB -0.3011 -0.8654 1.4856\nC 2.1474 -0.4506 2.1769\n"
+                       "D 0.5899 -0.6617 -0.2209\nE 2.4593 -0.7854 1.5677\n"
+                       "F 0.2440 -1.3801 1.9042\nG 2.1693 2.6570 1.6732\n"};
+  ExpectNoneBelowWhatItHolds(Even, {{"7; 1; seed 1; kappa; ou", "7; 1; kappa; ou 200"}});
 }
 
 // 16 taxa on short branches, whose kappa has a peak near 0.3 and a higher one near 3.6 with fast
