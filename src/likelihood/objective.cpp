@@ -52,27 +52,47 @@ double LhPraxis::operator()(std::span<double> Point) {
 // lower bound, below which the likelihood is flat.
 SEARCHSCALE::SEARCHSCALE(const OPTIONS& Opt, const RATES& Rates) {
   if (Opt.UseContinuousData()) {
-    for (const TRANSFORM& Transform : TRANSFORMS)
-      if (Opt.*Transform.Est)
-        Logs.push_back(Transform.Value == OU.Value ? std::optional(LogOf(Transform.Range))
-                                                   : std::nullopt);
+    for (const TRANSFORM& Transform : TRANSFORMS) {
+      if (!(Opt.*Transform.Est)) continue;
+      const RANGE Range = Transform.Range;
+      if (Transform.Value == OU.Value) {
+        Logs.push_back(LogOf(Range));
+        Shift.push_back(0);
+        Box.push_back(LogOf(Range));
+      } else {
+        Logs.push_back(std::nullopt);
+        Shift.push_back(1 - Range.Min);
+        Box.push_back({1, Range.Max + Shift.back()});
+      }
+    }
     return;
   }
   Logs.assign(Rates.NoOfRates(), LogOf(RateRange));
+  Shift.assign(Rates.NoOfRates(), 0);
   if (const auto Kappa = KappaPosition(Opt, Rates)) Logs[*Kappa] = std::nullopt;
 }
 
 std::vector<double> SEARCHSCALE::ToSearch(std::span<const double> Free) const {
-  std::vector<double> Search(Free.begin(), Free.end());
+  std::vector<double> Search(Free.size());
   for (size_t I = 0; I < Free.size(); I++)
-    if (Logs[I]) Search[I] = Logs[I]->Clamp(std::log(Free[I]));
+    Search[I] = Logs[I] ? Logs[I]->Clamp(std::log(Free[I])) : Free[I] + Shift[I];
   return Search;
 }
 
 // A value that is no number passes on, for the likelihood to refuse.
 void SEARCHSCALE::ToFree(std::span<const double> Search, std::span<double> Free) const {
   for (size_t I = 0; I < Search.size(); I++)
-    Free[I] = Logs[I] ? std::exp(Logs[I]->Clamp(Search[I])) : Search[I];
+    Free[I] = Logs[I] ? std::exp(Logs[I]->Clamp(Search[I])) : Search[I] - Shift[I];
+}
+
+double SEARCHSCALE::Outside(std::span<const double> Search) const {
+  double Squares = 0;
+  for (size_t I = 0; I < Box.size(); I++) {
+    // A value that is no number is left for the likelihood to refuse.
+    const double Beyond = Search[I] - Box[I].Clamp(Search[I]);
+    if (!std::isnan(Beyond)) Squares += Beyond * Beyond;
+  }
+  return Squares;
 }
 
 void SEARCHSCALE::StepInside(std::span<double> Free) const {
@@ -137,22 +157,34 @@ std::vector<std::vector<double>> AlongTheRatesScale(const OPTIONS& Opt, const RA
   return Starts;
 }
 
-std::vector<std::vector<double>> AcrossTheTransforms(const OPTIONS& Opt, const RATES& Rates) {
+std::vector<std::vector<double>> AcrossTheTransforms(const OPTIONS& Opt, const RATES& Rates,
+                                                     bool InPairs) {
   if (!Opt.UseContinuousData()) return {};
-  std::vector<std::vector<double>> Starts;
-  size_t Position = 0;
+  // The values that each transform, by its position, moves to.
+  std::vector<std::vector<double>> Moves;
   for (const TRANSFORM& Transform : TRANSFORMS) {
     if (!(Opt.*Transform.Est)) continue;
-    const double Now = Rates.Rates[Position];
     const RANGE Range = Transform.Range;
     std::vector<double> Values = {Range.Min};
     if (Range.Min < Transform.Neutral && Transform.Neutral < Range.Max)
       Values.push_back(Transform.Neutral);
     Values.push_back(Range.Max);
-    for (const double Value : Values)
-      if (Value != Now) Starts.emplace_back(Rates.Rates)[Position] = Value;
-    Position++;
+    std::erase(Values, Rates.Rates[Moves.size()]);
+    Moves.push_back(std::move(Values));
   }
+
+  std::vector<std::vector<double>> Starts;
+  for (size_t Position = 0; Position < Moves.size(); Position++)
+    for (const double Value : Moves[Position]) Starts.emplace_back(Rates.Rates)[Position] = Value;
+  if (!InPairs) return Starts;
+  for (size_t First = 0; First < Moves.size(); First++)
+    for (const double Value : Moves[First])
+      for (size_t Second = First + 1; Second < Moves.size(); Second++)
+        for (const double Other : Moves[Second]) {
+          std::vector<double>& Start = Starts.emplace_back(Rates.Rates);
+          Start[First] = Value;
+          Start[Second] = Other;
+        }
   return Starts;
 }
 

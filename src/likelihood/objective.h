@@ -32,13 +32,20 @@ class LhPraxis {
 // held within the logarithms of their bounds: there a step is a factor of e at any size of value,
 // so a rate of 1e-3 and a shape near its bound of 1000 are searched alike. Kappa, delta and lambda
 // are exponents and multipliers of short range whose maximum often lies at 0, which logarithms
-// would put out of reach, so they are searched as they are.
+// would put out of reach, so they are searched as they are, moved up to start at 1: a maximum at
+// 0 would ask of the tolerance a precision beyond reach, and the minimiser would spend all its
+// evaluations there.
 class SEARCHSCALE {
  public:
   SEARCHSCALE(const OPTIONS& Opt, const RATES& Rates);
 
   std::vector<double> ToSearch(std::span<const double> Free) const;
   void ToFree(std::span<const double> Search, std::span<double> Free) const;
+
+  // How far a search point of a continuous model lies outside the transforms' bounds, in squares.
+  // The likelihood is flat beyond a bound, where the minimiser would wander until it ran out of
+  // evaluations; this slope leads it back to the bound.
+  double Outside(std::span<const double> Search) const;
 
   // When a value searched on its logarithm is at its upper bound, divides it by e, and with it
   // those near it. Fast rates often matter only by their ratios, so a ridge runs along their common
@@ -48,6 +55,10 @@ class SEARCHSCALE {
  private:
   // The bounds of the logarithm of each entry, or nothing for one searched as it is.
   std::vector<std::optional<RANGE>> Logs;
+  // What is added to each entry searched as it is.
+  std::vector<double> Shift;
+  // The bounds of each transform of a continuous model on the search's scale.
+  std::vector<RANGE> Box;
 };
 
 // The state's free vector with each estimated transform at the value that leaves the model as it
@@ -71,10 +82,12 @@ std::vector<std::vector<double>> AcrossKappa(const OPTIONS& Opt, const TREE& Tre
 std::vector<std::vector<double>> AlongTheRatesScale(const OPTIONS& Opt, const RATES& Rates);
 
 // The state's free vector with each estimated transform of a continuous model in turn at either
-// end of its range and at its neutral value, the others kept, or none. Peaks often lie at a bound,
-// as with lambda at 0 and at 1, and where transforms trade off against each other, random starts
-// seldom reach one at its other end with the others where they suit it there.
-std::vector<std::vector<double>> AcrossTheTransforms(const OPTIONS& Opt, const RATES& Rates);
+// end of its range and at its neutral value, the others kept, or none; InPairs adds each two of
+// them so moved together. Peaks often lie at a bound, as with lambda at 0 and at 1, and where
+// transforms trade off against each other, random starts seldom reach one at its other end with
+// the others where they suit it there.
+std::vector<std::vector<double>> AcrossTheTransforms(const OPTIONS& Opt, const RATES& Rates,
+                                                     bool InPairs);
 
 // How many starts a round gives of each kind that changes which rates are closed, of those that
 // score best there.

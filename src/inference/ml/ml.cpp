@@ -30,7 +30,7 @@ double Minimise(const OPTIONS& Opt, TREES& Trees, RATES& Rates, bool Illc) {
   LhPraxis Lh(Opt, Trees, Rates);
   const OBJECTIVE Objective = [&](std::span<double> Search) {
     Scale.ToFree(Search, Free);
-    return Lh(Free);
+    return Lh(Free) + Scale.Outside(Search);
   };
   PRAXSTATE State = IntiPraxis(Objective, Point, Rates.RS, /*PrintLevel=*/0, Illc, Ktm, MaxFun);
   praxis(State);
@@ -154,19 +154,22 @@ class SEARCH {
     }
   }
 
-  // Runs with each transform moved across its range, from the best point and from the point where
-  // every transform is neutral, and again from a better point that they reach. A peak at one bound
-  // may need the others neutral: OU at its largest on a tree whose lengths kappa has made equal
-  // leaves tips at unequal depths, where OU is impossible.
+  // Runs with the transforms moved across their ranges, from the best point one or two at a time
+  // and from the point where every transform is neutral one at a time, and again from a better
+  // point that they reach, one at a time. A peak at one bound may need the others neutral: OU at
+  // its largest on a tree whose lengths kappa has made equal leaves tips at unequal depths, where
+  // OU is impossible.
   void MoveEachTransform() {
     constexpr int MaxRounds = 3;
     for (int Round = 0; Round < MaxRounds; Round++) {
       const double Before = Best.Lh;
       Rates.Rates = Best.Rates;
-      std::vector<std::vector<double>> Starts = AcrossTheTransforms(Opt, Rates);
+      std::vector<std::vector<double>> Starts =
+          AcrossTheTransforms(Opt, Rates, /*InPairs=*/Round == 0);
       if (Round == 0) {
         Rates.Rates = AtNeutral(Opt, Rates);
-        std::ranges::move(AcrossTheTransforms(Opt, Rates), std::back_inserter(Starts));
+        std::ranges::move(AcrossTheTransforms(Opt, Rates, /*InPairs=*/false),
+                          std::back_inserter(Starts));
       }
       for (std::vector<double>& Start : Starts) RunFrom(Best, std::move(Start));
       if (Best.Lh - Before < NoGain) break;
