@@ -1,8 +1,9 @@
-// One evaluation of each family's likelihood, by the number of taxa and of cores.
+// One evaluation of each family's likelihood, by the number of taxa and of cores, and whole fits.
 
 #include <benchmark/benchmark.h>
 
 #include "foundation/format.h"
+#include "inference/ml/ml.h"
 #include "support/analysis.h"
 #include "support/simulate.h"
 
@@ -36,6 +37,22 @@ BENCHMARK_CAPTURE(Evaluate, LeastSquares, MODEL_CON_RANDWALK, 2, "", "")->Apply(
 BENCHMARK_CAPTURE(Evaluate, LeastSquaresNewV, MODEL_CON_RANDWALK, 2, "", "lambda", true)
     ->Apply(ToThousands);
 BENCHMARK_CAPTURE(Evaluate, Contrasts, MODEL_CONTRAST, 2, "", "lambda", true)->Apply(ToThousands);
+
+// A search of several transforms, whose maxima often lie at their bounds.
+void FitTransforms(benchmark::State& State, MODEL Model, const char* Commands) {
+  const auto Taxa = static_cast<int>(State.range(0));
+  PREPARED Run(Model, ANALYSIS_ML, RandomSample(Taxa, 2, ""), Format("cores 1; %s", Commands));
+  for ([[maybe_unused]] auto Round : State)
+    if (MLTree(Run.Opt, Run.Trees, Run.Rates) == Impossible)
+      State.SkipWithError("impossible likelihood");
+}
+
+void Fits(benchmark::internal::Benchmark* Case) {
+  Case->ArgNames({"taxa"})->Arg(100)->Arg(1000)->UseRealTime()->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK_CAPTURE(FitTransforms, KappaLambda, MODEL_CON_RANDWALK, "kappa; lambda")->Apply(Fits);
+BENCHMARK_CAPTURE(FitTransforms, Contrasts, MODEL_CONTRAST, "kappa; delta; ou")->Apply(Fits);
 
 }  // namespace
 }  // namespace cladovex
