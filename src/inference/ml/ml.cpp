@@ -70,7 +70,7 @@ class SEARCH {
     if (Opt.MLTries == 0) return;
     for (std::vector<double>& Start : AcrossKappa(Opt, Trees.Tree[Rates.TreeNo], Rates))
       RunFrom(Best, std::move(Start));
-    MoveEachTransform();
+    if (Opt.UseContinuousData()) MoveEachTransform();
     OpenClosedRates(Best, OpeningRounds, AtTheBest);
     OpenTheNextPeak();
     if (!Opt.UseContinuousData()) RunFreshTries();
