@@ -223,5 +223,25 @@ TEST(VariableRates, NeverScaleTheRootABranchOfLengthZeroOrANodeTwice) {
   EXPECT_THAT(Ever, testing::ElementsAre(1, 3, 4, 5, 6, 7, 8));
 }
 
+// Where a scaling sits does not change the prior, so on the priors alone its moves visit every node
+// that they can reach as often: here the clade of the first three taxa, and its five branches.
+TEST(VariableRates, MoveAScalingToEveryNodeAlike) {
+  PREPARED Run(MODEL_CONTRAST, ANALYSIS_MCMC,
+               {{"(((1:1,2:1):0.5,3:1):1,(4:1,5:1):1)"}, "A 1\nB 2\nC 4\nD 3\nE 0\n"}, "varrates");
+  RATES Current = Run.Rates, Proposed = Run.Rates;
+  Current.Kinetree.NodeList.push_back(
+      {.Node = Run.Trees.Tree[0].NodeList[1], .Scale = 1, .Type = SCALING::Node, .CreatIt = 1});
+  ExpectCounts(
+      [&] {
+        for (int Move = 0; Move < 5; Move++) {
+          CopyRates(Proposed, Current);
+          KTMoveNode(Run.Trees, Proposed);
+          if (Proposed.LnHastings > std::log(RandDouble(Current.RS))) std::swap(Current, Proposed);
+        }
+        return Current.Kinetree.NodeList.front().Node->ID - 1;
+      },
+      [](int Index) { return (Index + 1) / 5.0; });
+}
+
 }  // namespace
 }  // namespace cladovex

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "foundation/errors.h"
@@ -96,7 +97,10 @@ void CHAIN::Step(ITERATION It, double Heat) {
     CalcPriors(Opt, Proposed);
     const double LnRatio = Proposed.LhPrior - Current.LhPrior + Heat * (Proposed.Lh - Current.Lh) +
                            Proposed.LnHastings;
-    Accepted = LnRatio >= std::log(RandDouble(Current.RS)) && Proposed.LhPrior != Impossible;
+    // A draw of exactly 0 must not take a move that cannot be undone, whose ratio is -infinity.
+    Accepted = LnRatio >= std::log(RandDouble(Current.RS)) &&
+               LnRatio != -std::numeric_limits<double>::infinity() &&
+               Proposed.LhPrior != Impossible;
   }
   if (Accepted) std::swap(Current, Proposed);
   UpDateShedAcc(Schedule, Accepted);

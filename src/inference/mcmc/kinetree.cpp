@@ -57,15 +57,28 @@ void KTAddRemove(const TREES& Trees, RATES& Rates, ITERATION It) {
   Scalings.push_back({.Node = Node, .Scale = Scale, .Type = Type, .CreatIt = It});
 }
 
+// A scaling moves up one branch but down any number, so only a move to the parent or to a child can
+// be undone. The others are never taken, and the rest are weighed by the chances of the two ways.
 void KTMoveNode(const TREES& Trees, RATES& Rates) {
   constexpr double FlipChance = 0.05;
   KINETREENODE& Scaling = PickScaling(Rates);
   if (RandDouble(Rates.RS) < FlipChance && !Scaling.Node->Tip()) return SawpNodeType(Scaling);
 
-  const std::vector<NODE*> Candidates =
-      MakeTNodeList(Trees.Tree[Rates.TreeNo], Rates.Kinetree, *Scaling.Node);
-  if (Candidates.empty()) return SawpNodeType(Scaling);
-  Scaling.Node = Candidates[RandIntRange(Rates.RS, Candidates.size())];
+  const TREE& Tree = Trees.Tree[Rates.TreeNo];
+  const std::vector<NODE*> There = MakeTNodeList(Tree, Rates.Kinetree, *Scaling.Node);
+  if (There.empty()) return SawpNodeType(Scaling);
+  const NODE* const From = Scaling.Node;
+  Scaling.Node = There[RandIntRange(Rates.RS, There.size())];
+
+  const std::vector<NODE*> Back = MakeTNodeList(Tree, Rates.Kinetree, *Scaling.Node);
+  if (std::ranges::find(Back, From) == Back.end()) {
+    Rates.LnHastings = -std::numeric_limits<double>::infinity();
+    return;
+  }
+  const auto LnChance = [](const NODE* Node, std::size_t Choices) {
+    return std::log((Node->Tip() ? 1 : 1 - FlipChance) / static_cast<double>(Choices));
+  };
+  Rates.LnHastings = LnChance(Scaling.Node, Back.size()) - LnChance(From, There.size());
 }
 
 void KTChangeScale(const OPTIONS& Opt, RATES& Rates) {
