@@ -7,8 +7,10 @@
 #include <set>
 #include <utility>
 
+#include "foundation/mathlib.h"
 #include "inference/mcmc/kinetree.h"
 #include "inference/mcmc/priors.h"
+#include "inference/mcmc/proposals.h"
 #include "inference/mcmc/revjump.h"
 #include "inference/rates.h"
 #include "likelihood/mapping.h"
@@ -221,6 +223,48 @@ TEST(VariableRates, NeverScaleTheRootABranchOfLengthZeroOrANodeTwice) {
     Ever.merge(Now);
   }
   EXPECT_THAT(Ever, testing::ElementsAre(1, 3, 4, 5, 6, 7, 8));
+}
+
+// On the priors alone, a chain of the moves that a run draws gives each of the eight branches a
+// scaling with odds of 0.044 to 1, and each scale its gamma prior of shape 1.1 and mode 1.
+TEST(VariableRates, SampleTheScalingsFromThePriorAlone) {
+  PREPARED Run(MODEL_CONTRAST, ANALYSIS_MCMC,
+               {{"(((1:1,2:1):0.5,3:1):1,(4:1,5:1):1)"}, "A 1\nB 2\nC 4\nD 3\nE 0\n"}, "varrates");
+  SCHEDULE Schedule = CreatSchedule(Run.Opt, Run.Rates.RS);
+  Run.Opt.VarRatesDev = 10;
+  RATES Current = Run.Rates, Proposed = Run.Rates;
+  for (RATES* Rates : {&Current, &Proposed}) CreatPriors(Run.Opt, *Rates);
+  CalcPriors(Run.Opt, Current);
+  const auto Steps = [&](bool UntilScaled) {
+    for (int Move = 0; Move < 40 || (UntilScaled && Current.Kinetree.NoNodes() == 0); Move++) {
+      CopyRates(Proposed, Current);
+      MutateRates(Run.Opt, Run.Trees, Proposed, Schedule, 1);
+      CalcPriors(Run.Opt, Proposed);
+      if (Proposed.LhPrior - Current.LhPrior + Proposed.LnHastings >
+          std::log(RandDouble(Current.RS)))
+        std::swap(Current, Proposed);
+    }
+  };
+
+  constexpr double Odds = 0.0441566, Share = Odds / (1 + Odds);
+  ExpectCounts(
+      [&] {
+        Steps(false);
+        return Current.Kinetree.NoNodes();
+      },
+      [&](int Count) {
+        double Below = 0;
+        for (int K = 0; K <= Count; K++)
+          Below += std::exp(std::lgamma(9) - std::lgamma(K + 1) - std::lgamma(9 - K)) *
+                   std::pow(Share, K) * std::pow(1 - Share, 8 - K);
+        return Below;
+      });
+  ExpectDistribution(
+      [&] {
+        Steps(true);
+        return Current.Kinetree.NodeList.front().Scale;
+      },
+      [](double Scale) { return igam(1.1, Scale / 10); });
 }
 
 // Where a scaling sits does not change the prior, so on the priors alone its moves visit every node

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <vector>
 
 #include "foundation/mathlib.h"
@@ -23,6 +24,21 @@ KINETREENODE& PickScaling(RATES& Rates) {
 
 void SawpNodeType(KINETREENODE& Scaling) {
   Scaling.Type = Scaling.Type == SCALING::Node ? SCALING::Branch : SCALING::Node;
+}
+
+// ln of the gamma density of shape Alpha and mode 1.
+double LnScaleDensity(double Alpha, double Scale) {
+  const double Rate = Alpha - 1;
+  return Alpha * std::log(Rate) - lgam(Alpha) + Rate * (std::log(Scale) - Scale);
+}
+
+// The prior odds that a node carries a scaling, of either type alike: about 0.044 to 1, the mean of
+// the first shape's density under its own draws. CalcKTPriors holds only the scales' part of the
+// prior, so the odds enter the accept ratio where a scaling comes or goes.
+double LnScalingOdds() {
+  constexpr double Shape = KINETREE::StartAlpha, Width = 1 / (Shape - 1);
+  return lgam(2 * Shape - 1) - 2 * lgam(Shape) - (2 * Shape - 1) * std::numbers::ln2 -
+         std::log(Width);
 }
 
 // Where a scaling can move from Node.
@@ -46,14 +62,18 @@ void KTAddRemove(const TREES& Trees, RATES& Rates, ITERATION It) {
   while (Node == nullptr || Node->Ans == nullptr)
     Node = Trees.ValidNodes[RandIntRange(Rates.RS, Trees.ValidNodes.size())];
 
+  // Both ways draw the node alike, and a new type has the even chances of the prior; what remains
+  // is the density of the new scale's draw.
   std::vector<KINETREENODE>& Scalings = Rates.Kinetree.NodeList;
   if (const auto Old = std::ranges::find(Scalings, Node, &KINETREENODE::Node);
       Old != Scalings.end()) {
+    Rates.LnHastings = LnScaleDensity(KINETREE::StartAlpha, Old->Scale) - LnScalingOdds();
     Scalings.erase(Old);
     return;
   }
   const SCALING Type = RandDouble(Rates.RS) < 0.5 ? SCALING::Branch : SCALING::Node;
   const double Scale = sgamma(KINETREE::StartAlpha) / (KINETREE::StartAlpha - 1);
+  Rates.LnHastings = LnScalingOdds() - LnScaleDensity(KINETREE::StartAlpha, Scale);
   Scalings.push_back({.Node = Node, .Scale = Scale, .Type = Type, .CreatIt = It});
 }
 
@@ -92,10 +112,9 @@ void ChangeKTHyperPrior(RATES& Rates) {
 }
 
 double CalcKTPriors(const KINETREE& Kinetree) {
-  const double Alpha = Kinetree.Alpha, Rate = Alpha - 1;
-  double Sum = Kinetree.NoNodes() * (Alpha * std::log(Rate) - std::log(gamma(Alpha)));
+  double Sum = 0;
   for (const KINETREENODE& Scaling : Kinetree.NodeList)
-    Sum += Rate * (std::log(Scaling.Scale) - Scaling.Scale);
+    Sum += LnScaleDensity(Kinetree.Alpha, Scaling.Scale);
   return Sum;
 }
 

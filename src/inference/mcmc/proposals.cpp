@@ -1,6 +1,7 @@
 #include "inference/mcmc/proposals.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "foundation/randdists.h"
@@ -65,13 +66,15 @@ bool ValidMove(PROPOSAL Kind, const RATES& Rates) {
   return !NeedsScaling || Rates.Kinetree.NoNodes() > 0;
 }
 
-}  // namespace
+// The chance of drawing Kind from the state in Rates, where not every kind can be drawn.
+double ChanceOfKind(const SCHEDULE& Schedule, PROPOSAL Kind, const RATES& Rates) {
+  double Open = 0;
+  for (int Other = 0; Other < NoOfOpts; Other++)
+    if (ValidMove(static_cast<PROPOSAL>(Other), Rates)) Open += Schedule.Freq[Other];
+  return Schedule.Freq[static_cast<int>(Kind)] / Open;
+}
 
-void MutateRates(const OPTIONS& Opt, const TREES& Trees, RATES& Rates, SCHEDULE& Schedule,
-                 ITERATION It) {
-  do Schedule.Op = PickACat(Schedule, Rates.RS);
-  while (!ValidMove(Schedule.Op, Rates));
-
+void Move(const OPTIONS& Opt, const TREES& Trees, RATES& Rates, SCHEDULE& Schedule, ITERATION It) {
   switch (Schedule.Op) {
     case PROPOSAL::Rate:
       return ChangeRates(Opt, Rates, Schedule);
@@ -113,6 +116,20 @@ void MutateRates(const OPTIONS& Opt, const TREES& Trees, RATES& Rates, SCHEDULE&
       Rates.Gamma = ChangeRate(Rates, Rates.Gamma, Opt.RateDev, RateRange);
       return;
   }
+}
+
+}  // namespace
+
+// Adding the first scaling or removing the last changes which kinds can be drawn, and so the chance
+// of drawing the move's kind again on the way back.
+void MutateRates(const OPTIONS& Opt, const TREES& Trees, RATES& Rates, SCHEDULE& Schedule,
+                 ITERATION It) {
+  do Schedule.Op = PickACat(Schedule, Rates.RS);
+  while (!ValidMove(Schedule.Op, Rates));
+
+  const double There = ChanceOfKind(Schedule, Schedule.Op, Rates);
+  Move(Opt, Trees, Rates, Schedule, It);
+  Rates.LnHastings += std::log(ChanceOfKind(Schedule, Schedule.Op, Rates) / There);
 }
 
 }  // namespace cladovex
