@@ -230,6 +230,16 @@ TEST(DiscreteLh, EstimatedValuesActAsDataAndAreUnknownToASearch) {
   EXPECT_EQ(Lh("?", {1}), Lh("t", {}));
 }
 
+// With every root state weighed by 1 a site's likelihood is a sum of probabilities, and can pass 1:
+// here A alone is known, and both roots are likely to lead to its state.
+TEST(DiscreteLh, CanExceedOneWhenTheRootStatesWeighOneEach) {
+  PREPARED Run(MODEL_MULTISTATE, ANALYSIS_ML, {{Tree}, "A 0\nB 01\nC 01\nD 01\nE 01\n"});
+  const double Known =
+      BRUTEFORCE({MatrixOf({{0, 0.9}, {1.3, 0}}), {"0", "01", "01", "01", "01"}}).Lh(Run);
+  ASSERT_GT(Known, 0.1);
+  EXPECT_NEAR(LhAtKnownRates(Run), Known, 1e-10);
+}
+
 TEST(DiscreteLh, ANegativeRateOrLengthIsImpossible) {
   EXPECT_EQ(PREPARED(MODEL_MULTISTATE, ANALYSIS_ML, ThreeStates, "rmodel -0.1").Lh(), Impossible);
   PREPARED Run(MODEL_DISC_HETERO, ANALYSIS_ML, Pair);

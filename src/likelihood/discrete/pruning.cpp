@@ -255,8 +255,8 @@ double CalcDiscreteLh(const OPTIONS& Opt, TREES& Trees, RATES& Rates) {
   Work.Team.Run([&] { Evaluation.Run(); });
   if (Evaluation.Failed) return Impossible;
 
-  const double Lh = std::accumulate(Work.SiteLh.begin(), Work.SiteLh.end(), 0.0);
-  return Lh > 0 ? Impossible : Lh;
+  // Not capped at 0: where the root states weigh 1 each, a site's likelihood can pass 1.
+  return std::accumulate(Work.SiteLh.begin(), Work.SiteLh.end(), 0.0);
 }
 
 const NODE* ReportedNode(const OPTIONS& Opt, const TREES& Trees, int TreeNo, int No) {
