@@ -19,9 +19,15 @@ TEST(Priors, ScoreTheIntervalThatAValueStandsFor) {
     double X;
     double Probability;
   };
-  // A mean of 20 and a variance of 400 on the scale to 100 make Beta(0.6, 2.4).
+  // A mean of 20 and a variance of 400 on the scale to 100 make Beta(0.6, 2.4), and a mean of 5
+  // and a variance of 5 make Beta(4.7, 89.3). Far in a tail only the upper tails keep the interval.
   for (const auto& [Prior, X, Probability] : std::vector<CASE>{
            {{DIST_UNIFORM, {2, 6}}, 6, 0.25},
+           {{DIST_EXP, {10}}, 400, gsl_cdf_exponential_Q(400, 10) * -std::expm1(-0.002)},
+           {{DIST_GAMMA, {2, 3}}, 100, gsl_cdf_gamma_Q(100, 3, 2) - gsl_cdf_gamma_Q(100.02, 3, 2)},
+           {{DIST_BETA, {5, 5}},
+            61,
+            gsl_cdf_beta_Q(0.6, 4.7, 89.3) - gsl_cdf_beta_Q(0.62, 4.7, 89.3)},
            {{DIST_UNIFORM, {2, 6}}, 6.001, 0},
            {{DIST_EXP, {10}}, 0, -std::expm1(-0.002)},
            {{DIST_EXP, {10}}, -1, 0},

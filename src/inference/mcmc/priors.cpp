@@ -35,8 +35,19 @@ double RateToBetaLh(double X, const PRIOR& Prior, int Cats) {
   const BETASHAPE Shape = FindBetaShape(Prior);
   if (!(X >= 0 && X < BetaScale) || !Shape.Valid()) return 0;
   const double Cat = std::min(std::floor(X * Cats / BetaScale), Cats - 1.0);
-  return incbet(Shape.Alpha, Shape.Beta, (Cat + 1) / Cats) -
-         incbet(Shape.Alpha, Shape.Beta, Cat / Cats);
+  const double Lower = Cat / Cats, Upper = (Cat + 1) / Cats;
+  const double Below = incbet(Shape.Alpha, Shape.Beta, Lower);
+  // Near 1 the two lower tails would lose their difference to rounding; the upper tails keep it.
+  if (Below < 0.5) return incbet(Shape.Alpha, Shape.Beta, Upper) - Below;
+  return incbet(Shape.Beta, Shape.Alpha, 1 - Lower) - incbet(Shape.Beta, Shape.Alpha, 1 - Upper);
+}
+
+// The gamma distribution's probability of [X, Next], in units of its scale. Beyond its middle the
+// two lower tails are both close to 1, and their difference would lose to rounding what the upper
+// tails keep: far in the tail it would even come to 0.
+double GammaInterval(double Shape, double X, double Next) {
+  const double Below = igam(Shape, X);
+  return Below < 0.5 ? igam(Shape, Next) - Below : igamc(Shape, X) - igamc(Shape, Next);
 }
 
 double PriorProbability(double X, const PRIOR& Prior, int Cats) {
@@ -45,14 +56,12 @@ double PriorProbability(double X, const PRIOR& Prior, int Cats) {
   switch (Prior.Dist) {
     case DIST_BETA:
       return RateToBetaLh(X, Prior, Cats);
-    case DIST_GAMMA: {
-      const double Below = igam(Second, X / First);
-      return Below > 0 ? igam(Second, Next / First) - Below : 0;
-    }
+    case DIST_GAMMA:
+      return igam(Second, X / First) > 0 ? GammaInterval(Second, X / First, Next / First) : 0;
     case DIST_UNIFORM:
       return RANGE{First, Second}.Holds(X) ? 1 / (Second - First) : 0;
     case DIST_EXP:
-      return igam(1, Next / First) - igam(1, X / First);
+      return GammaInterval(1, X / First, Next / First);
     case DIST_CHI:
       break;
   }
