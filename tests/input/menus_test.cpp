@@ -27,6 +27,9 @@ TEST(ModelMenu, OffersWhatTheDataAllow) {
 
   EXPECT_EQ(ModelDialogue("A x\nB y\nC x\nD y\n", "1\n", MODEL_MULTISTATE), First);
   EXPECT_EQ(ModelDialogue(OneTrait, "8\r\n", MODEL_CONTRAST_CORREL), First + Walks + Contrasts);
+  const std::string ByteOrderMark = "\xEF\xBB\xBF";
+  EXPECT_EQ(ModelDialogue(OneTrait, ByteOrderMark + "7\r\n", MODEL_CONTRAST),
+            First + Walks + Contrasts);
   EXPECT_EQ(ModelDialogue("A 1 ?\nB 2 3\nC 4 1\nD 3 7\n", "6", MODEL_CON_REGRESSION),
             First + Walks + Regression);
   EXPECT_EQ(ModelDialogue(BinaryPair, "11\n", MODEL_DISC_HETERO),
