@@ -123,6 +123,7 @@ struct OPTIONS {
   std::string SaveModelsFN;
   bool LoadModels = false;
   std::string LoadModelsFN;
+  std::vector<std::string> AddErrFNs;  // read at once, but the run must not write over them
 
   std::uint32_t Seed = 0;
   int Cores = 1;

@@ -365,7 +365,8 @@ TEST(FileCommands, NoOutputGoesToAnInputOrToAnotherOutput) {
   WriteText("d.txt", "data");
   WriteText("m.bin", "models");
   WriteText("v.txt", "variable data");
-  Run.Type("savetrees s.nex; loadmodels m.bin; vardata v.txt");
+  WriteText("e.txt", "A 0.5\n");
+  Run.Type("savetrees s.nex; loadmodels m.bin; vardata v.txt; adderr e.txt");
   const auto Refused = [](const char* Name, const char* Holds) {
     return Format("Could not open file %s for writting, as it holds the %s\n", Name, Holds);
   };
@@ -382,11 +383,15 @@ TEST(FileCommands, NoOutputGoesToAnInputOrToAnotherOutput) {
                       {"savemodels t.trees", Refused("t.trees", "trees")},
                       {"savemodels d.txt.log.txt", Refused("d.txt.log.txt", "log")},
                       {"logfile s.nex", Refused("s.nex", "saved trees")},
-                      {"savemodels ./s.nex", Refused("./s.nex", "saved trees")}});
+                      {"savemodels ./s.nex", Refused("./s.nex", "saved trees")},
+                      {"logfile e.txt", Refused("e.txt", "errors to add")},
+                      {"savetrees ./e.txt", Refused("./e.txt", "errors to add")},
+                      {"adderr d.txt.log.txt", Unreadable("d.txt.log.txt", "log")}});
   EXPECT_EQ(ReadText("t.trees"), "trees");
   EXPECT_EQ(ReadText("d.txt"), "data");
   EXPECT_EQ(ReadText("m.bin"), "models");
   EXPECT_EQ(ReadText("v.txt"), "variable data");
+  EXPECT_EQ(ReadText("e.txt"), "A 0.5\n");
   EXPECT_EQ(Run.Opt.SaveTrees, "s.nex");
   EXPECT_FALSE(Run.Opt.SaveModels);
 }

@@ -1,10 +1,10 @@
 #include "input/commands/files.h"
 
 #include <algorithm>
-#include <array>
 #include <filesystem>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 namespace cladovex {
 namespace {
@@ -36,23 +36,25 @@ struct NAMEDFILE {
   bool Written;
 };
 
-std::array<NAMEDFILE, 7> NamedFiles(const OPTIONS& Opt) {
-  return {{{&Opt.TreeFN, "trees", false},
-           {&Opt.DataFN, "data", false},
-           {&Opt.VarDataFile, "variable data", false},
-           {&Opt.LoadModelsFN, "models to load", false},
-           {&Opt.LogFN, "log", true},
-           {&Opt.SaveTrees, "saved trees", true},
-           {&Opt.SaveModelsFN, "saved models", true}}};
+std::vector<NAMEDFILE> NamedFiles(const OPTIONS& Opt) {
+  std::vector<NAMEDFILE> Files = {{&Opt.TreeFN, "trees", false},
+                                  {&Opt.DataFN, "data", false},
+                                  {&Opt.VarDataFile, "variable data", false},
+                                  {&Opt.LoadModelsFN, "models to load", false},
+                                  {&Opt.LogFN, "log", true},
+                                  {&Opt.SaveTrees, "saved trees", true},
+                                  {&Opt.SaveModelsFN, "saved models", true}};
+  for (const std::string& Name : Opt.AddErrFNs) Files.push_back({&Name, "errors to add", false});
+  return Files;
 }
 
 // Writing over a file that the run reads, under whatever name, would destroy it, and two outputs
-// of one run in one file would each write over the other. Own is the setting being named.
-void RefuseTakenName(const OPTIONS& Opt, const std::string& FileName, const std::string& Own) {
-  const std::array Files = NamedFiles(Opt);
-  const bool Writes = std::ranges::find(Files, &Own, &NAMEDFILE::Name)->Written;
-  for (const auto& [Name, Holds, Written] : Files) {
-    if (Name == &Own || !(Writes || Written) || Name->empty() || !SameFile(FileName, *Name))
+// of one run in one file would each write over the other. Own is the setting being named, if it
+// has one, and Writes whether the file is written.
+void RefuseTakenName(const OPTIONS& Opt, const std::string& FileName, const std::string* Own,
+                     bool Writes) {
+  for (const auto& [Name, Holds, Written] : NamedFiles(Opt)) {
+    if (Name == Own || !(Writes || Written) || Name->empty() || !SameFile(FileName, *Name))
       continue;
     if (Writes)
       Refuse("Could not open file %s for writting, as it holds the %s\n", FileName.c_str(), Holds);
@@ -65,7 +67,7 @@ void RefuseTakenName(const OPTIONS& Opt, const std::string& FileName, const std:
 void LogFile(OPTIONS& Opt, ARGS Args) {
   if (Args.size() != 1) Refuse("The LogFile command requires a file name to use a log file\n");
 
-  RefuseTakenName(Opt, Args[0], Opt.LogFN);
+  RefuseTakenName(Opt, Args[0], &Opt.LogFN, /*Writes=*/true);
   // Created now, while a bad name can still be corrected.
   if (!OUTFILE::TryOpen(Args[0])) Refuse("Could not open file %s for writting\n", Args[0].c_str());
   Opt.LogFN = Args[0];
@@ -73,29 +75,33 @@ void LogFile(OPTIONS& Opt, ARGS Args) {
 
 void SetSaveTrees(OPTIONS& Opt, ARGS Args) {
   if (Args.size() != 1 && Opt.SaveTrees.empty()) Refuse("Save trees requies a file name.\n");
-  if (Args.size() == 1) RefuseTakenName(Opt, Args[0], Opt.SaveTrees);
+  if (Args.size() == 1) RefuseTakenName(Opt, Args[0], &Opt.SaveTrees, /*Writes=*/true);
   Opt.SaveTrees = Args.size() == 1 ? Args[0] : "";
 }
 
 void SetVarDataFile(OPTIONS& Opt, ARGS Args) {
-  if (Args.size() == 1) RefuseTakenName(Opt, Args[0], Opt.VarDataFile);
+  if (Args.size() == 1) RefuseTakenName(Opt, Args[0], &Opt.VarDataFile, /*Writes=*/false);
   SetOptionalFile(Opt.UseVarData, Opt.VarDataFile, Args,
                   "VarData (VD) command take 0 or 1 parameters, 0 to turn the use of a data file "
                   "to off. 1 to specify the data file name.");
 }
 
 void SetSaveModels(OPTIONS& Opt, ARGS Args) {
-  if (Args.size() == 1) RefuseTakenName(Opt, Args[0], Opt.SaveModelsFN);
+  if (Args.size() == 1) RefuseTakenName(Opt, Args[0], &Opt.SaveModelsFN, /*Writes=*/true);
   SetOptionalFile(Opt.SaveModels, Opt.SaveModelsFN, Args,
                   "SaveModels command take zero paramiters to turn it off, or a file name to save "
                   "the models to.");
 }
 
 void SetLoadModels(OPTIONS& Opt, ARGS Args) {
-  if (Args.size() == 1) RefuseTakenName(Opt, Args[0], Opt.LoadModelsFN);
+  if (Args.size() == 1) RefuseTakenName(Opt, Args[0], &Opt.LoadModelsFN, /*Writes=*/false);
   SetOptionalFile(Opt.LoadModels, Opt.LoadModelsFN, Args,
                   "LoadModels takes no parameters to turn it off, or the name of the file to load "
                   "the models from.");
+}
+
+void RefuseToReadAnOutput(const OPTIONS& Opt, const std::string& FileName) {
+  RefuseTakenName(Opt, FileName, nullptr, /*Writes=*/false);
 }
 
 }  // namespace cladovex

@@ -1,6 +1,8 @@
 // The commands that name the files of a run.
 #pragma once
 
+#include <string>
+
 #include "input/commands/arguments.h"
 #include "records/options.h"
 
@@ -11,5 +13,8 @@ void SetSaveTrees(OPTIONS& Opt, ARGS Args);
 void SetVarDataFile(OPTIONS& Opt, ARGS Args);
 void SetSaveModels(OPTIONS& Opt, ARGS Args);
 void SetLoadModels(OPTIONS& Opt, ARGS Args);
+
+// Refuses a file to read that the run writes, as the commands above do for the files they read.
+void RefuseToReadAnOutput(const OPTIONS& Opt, const std::string& FileName);
 
 }  // namespace cladovex
