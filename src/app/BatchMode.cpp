@@ -75,7 +75,8 @@ void BatchRun(const std::string& FileName) {
   int NoOfUnread = 0;
   for (int LineNo = 0; LineNo < File.NoOfLines(); LineNo++) {
     const std::string& Line = File.Data[LineNo];
-    const std::optional<JOB> Job = PassBatchLine(Line);
+    // A row left empty in a spreadsheet keeps its tabs, and is no job either.
+    const std::optional<JOB> Job = IsBlank(Line) ? std::nullopt : PassBatchLine(Line);
     if (!Job) {
       std::printf("Error Passing Line %s\n", Line.c_str());
       if (!IsBlank(Line)) NoOfUnread++;

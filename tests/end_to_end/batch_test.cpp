@@ -106,8 +106,10 @@ TEST_F(Batch, RunsTheLinesItCanReadAndThenFailsForTheOthers) {
   EXPECT_THAT(Outcome.Said, testing::EndsWith("Could not read 1 of the batch's lines.\n"));
   EXPECT_EQ(ReadLog(LogName(1)).Lines.size(), 1U);
 
-  // Blank lines, the last one included, are no jobs that failed.
-  EXPECT_EQ(RunCladovex(WriteText("batch", "\n" + Good + " \t\n\n")).Status, 0);
+  // Blank lines, the last one included, are no jobs that failed, even with the tabs of a row left
+  // empty in a spreadsheet.
+  EXPECT_EQ(RunCladovex(WriteText("batch", "\n" + Good + " \t\n\t\t\n" + Good + "\n")).Status, 0);
+  EXPECT_EQ(ReadLog(LogName(4)).Lines.size(), 1U);
 }
 
 }  // namespace
