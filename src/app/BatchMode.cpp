@@ -52,7 +52,7 @@ ANALYSIS GetBatchAnalsis(const std::string& Field) {
   return Choice == 1 ? ANALYSIS_ML : ANALYSIS_MCMC;
 }
 
-void BatchRunLine(int LineNo, const JOB& Job) {
+void BatchRunLine(const std::string& FileName, int LineNo, const JOB& Job) {
   if (Job.Fields.size() < 2)
     throw Fatal("Batch line %d needs a model number and an analysis number.\n", LineNo);
   TREES Trees = LoadTrees(Job.TreeFN);
@@ -63,6 +63,7 @@ void BatchRunLine(int LineNo, const JOB& Job) {
 
   OPTIONS Opt = CreatOptions(Model, Analysis, Job.TreeFN, Job.DataFN, Trees);
   Opt.LogFN = Format("CXBatchLog-%06d.txt", LineNo);
+  Opt.BatchFN = FileName;
   GetOptionsArry(Opt, std::span(Job.Fields).subspan(2));
   PrintOptions(StdOut(), Opt);
   RunAnalysis(Opt, Trees);
@@ -84,7 +85,7 @@ void BatchRun(const std::string& FileName) {
     }
     std::printf("\n\n\n\n\nBatch Command:\t%d\t%s\n", LineNo, Line.c_str());
     StdOut().Flush();
-    BatchRunLine(LineNo, *Job);
+    BatchRunLine(FileName, LineNo, *Job);
   }
   // Copied from a web page, the tabs of a line become spaces: its job must not pass unnoticed.
   if (NoOfUnread > 0) throw Fatal("Could not read %d of the batch's lines.\n", NoOfUnread);

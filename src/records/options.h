@@ -113,6 +113,7 @@ struct OPTIONS {
   // Files.
   std::string TreeFN;
   std::string DataFN;
+  std::string BatchFN;  // the batch file of the job; empty outside batch mode
   std::string LogFN;
   std::optional<OUTFILE> LogFile;  // opened by the preparation
   bool Headers = true;

@@ -98,6 +98,19 @@ TEST_F(Batch, SkipsALineWithoutTwoTabsAndStopsAtOneWithoutItsChoices) {
   for (const int No : {0, 2, 3}) EXPECT_FALSE(std::filesystem::exists(LogName(No))) << No;
 }
 
+TEST_F(Batch, NoJobWritesOverTheBatchFile) {
+  const std::string Lines =
+      "tree\tnumbers\t7;1;logfile ./batch\ntree\tnumbers\t7;1;savetrees batch\n";
+  const OUTCOME Outcome = RunCladovex(WriteText("batch", Lines));
+  EXPECT_EQ(Outcome.Status, 0);
+  EXPECT_THAT(Outcome.Said,
+              HasSubstr("Could not open file ./batch for writting, as it holds the batch\n"));
+  EXPECT_THAT(Outcome.Said,
+              HasSubstr("Could not open file batch for writting, as it holds the batch\n"));
+  EXPECT_EQ(ReadText("batch"), Lines);
+  EXPECT_EQ(ReadLog(LogName(0)).Lines.size(), 1U);
+}
+
 TEST_F(Batch, RunsTheLinesItCanReadAndThenFailsForTheOthers) {
   const std::string Good = "tree\tnumbers\t7;1\n";
   const OUTCOME Outcome = RunCladovex(WriteText("batch", "tree numbers 7;1\n" + Good + " \t\n"));

@@ -39,6 +39,7 @@ struct NAMEDFILE {
 std::vector<NAMEDFILE> NamedFiles(const OPTIONS& Opt) {
   std::vector<NAMEDFILE> Files = {{&Opt.TreeFN, "trees", false},
                                   {&Opt.DataFN, "data", false},
+                                  {&Opt.BatchFN, "batch", false},
                                   {&Opt.VarDataFile, "variable data", false},
                                   {&Opt.LoadModelsFN, "models to load", false},
                                   {&Opt.LogFN, "log", true},
