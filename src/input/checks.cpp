@@ -67,6 +67,9 @@ void CheckCombinations(const OPTIONS& Opt) {
       {Opt.UseVarData && Opt.ModelType() != MODEL_TYPE_CONTINUOUS, "vardata", Model},
       {Opt.UseVarData && !Chain, "vardata", "maximum likelihood"},
       {Opt.UseVarData && !Opt.RecNodes.empty(), "vardata", "nodes of interest"},
+      // Each of them takes the place of the first trait.
+      {Opt.UseVarData && Opt.NodeData, "vardata", "nodedata"},
+      {Opt.UseVarData && Opt.NodeBLData, "vardata", "nodebldata"},
       {Opt.NodeData && Contrast, "nodedata", Model},
       {Opt.NodeBLData && (Contrast || Opt.Model == MODEL_CON_REGRESSION), "nodebldata", Model},
       {Opt.NodeBLData && Opt.Trees->NoOfSites == 1, "nodebldata", "a single site"},

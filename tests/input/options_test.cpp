@@ -75,6 +75,10 @@ TEST(CheckOptions, RefusesSettingsThatHaveNoComputationTogether) {
        "vardata cannot be used with maximum likelihood.\n"},
       {MODEL_CON_RANDWALK, ANALYSIS_MCMC, "vd sets; mrca N A B",
        "vardata cannot be used with nodes of interest.\n"},
+      {MODEL_CON_REGRESSION, ANALYSIS_MCMC, "nd; vd sets",
+       "vardata cannot be used with nodedata.\n"},
+      {MODEL_CON_RANDWALK, ANALYSIS_MCMC, "vd sets; nbd",
+       "vardata cannot be used with nodebldata.\n"},
       {MODEL_CONTRAST, ANALYSIS_ML, "nd",
        "nodedata cannot be used with the model \"Independent Contrasts\".\n"},
       {MODEL_CONTRAST, ANALYSIS_ML, "nd; nbd",
@@ -116,7 +120,8 @@ TEST(CheckOptions, PassesTheirNearNeighbours) {
       {MODEL_MULTISTATE, ANALYSIS_ML, "ps m1p; resall 0.7"},
       {MODEL_CON_RANDWALK, ANALYSIS_ML, "ps m1p; unresall"},
       {MODEL_DISC_DEP, ANALYSIS_ML, "cv"},
-      {MODEL_CON_REGRESSION, ANALYSIS_MCMC, "vd sets; nbd; nd"},
+      {MODEL_CON_REGRESSION, ANALYSIS_MCMC, "vd sets"},
+      {MODEL_CON_REGRESSION, ANALYSIS_MCMC, "nbd; nd"},
       {MODEL_CON_DIRECTIONAL, ANALYSIS_ML, "nbd"},
   };
   for (const auto& [Model, Analysis, Commands, Data] : Cases) {
