@@ -5,6 +5,7 @@
 
 #include "foundation/errors.h"
 #include "foundation/format.h"
+#include "input/commands/files.h"
 #include "records/trees.h"
 
 namespace cladovex {
@@ -90,6 +91,7 @@ void CheckOptions(const OPTIONS& Opt) {
   CheckNoOfRates(Opt);
   if (Opt.UseCovarion && Opt.Model == MODEL_DISC_HETERO) throw Fatal("CV not supported\n");
   CheckCombinations(Opt);
+  RefuseOutputsOverFiles(Opt);
 }
 
 }  // namespace cladovex

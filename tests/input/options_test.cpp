@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "foundation/format.h"
 #include "input/checks.h"
 #include "input/configured.h"
 
@@ -99,6 +102,35 @@ TEST(CheckOptions, RefusesSettingsThatHaveNoComputationTogether) {
     CONFIGURED Run(Model, Analysis, Data);
     EXPECT_EQ(Run.Type(Commands), "");
     EXPECT_EQ(ErrorOf([&] { CheckOptions(Run.Opt); }), Says);
+  }
+}
+
+// The log's default name, and those of the files named after the log or the data file, are checked
+// only when the run starts.
+TEST(CheckOptions, RefusesToWriteOverAFileOfTheRun) {
+  const SCRATCH Scratch;
+  const auto Refused = [](const char* Name, const char* Holds) {
+    return Format("Could not open file %s for writting, as it holds the %s\n", Name, Holds);
+  };
+  CONFIGURED Trees(MODEL_MULTISTATE, ANALYSIS_ML);
+  Trees.Opt.TreeFN = "d.txt.log.txt";
+  EXPECT_EQ(ErrorOf([&] { CheckOptions(Trees.Opt); }), Refused("d.txt.log.txt", "trees"));
+
+  const struct {
+    ANALYSIS Analysis;
+    const char* Commands;
+    std::string Says;
+  } Cases[] = {
+      {ANALYSIS_MCMC, "schedule; lm d.txt.log.txt.Schedule.txt",
+       Refused("d.txt.log.txt.Schedule.txt", "models to load")},
+      {ANALYSIS_ML, "summary; logfile d.txt.sum.txt", Refused("d.txt.sum.txt", "log")},
+      {ANALYSIS_MCMC, "logfile l; stones 2 10; savemodels l.Stones.txt",
+       Refused("l.Stones.txt", "saved models")},
+  };
+  for (const auto& [Analysis, Commands, Says] : Cases) {
+    CONFIGURED Run(MODEL_MULTISTATE, Analysis);
+    EXPECT_EQ(Run.Type(Commands), "");
+    EXPECT_EQ(ErrorOf([&] { CheckOptions(Run.Opt); }), Says) << Commands;
   }
 }
 

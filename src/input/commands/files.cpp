@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/errors.h"
+
 namespace cladovex {
 namespace {
 
@@ -103,6 +105,37 @@ void SetLoadModels(OPTIONS& Opt, ARGS Args) {
 
 void RefuseToReadAnOutput(const OPTIONS& Opt, const std::string& FileName) {
   RefuseTakenName(Opt, FileName, nullptr, /*Writes=*/false);
+}
+
+// The commands refuse the names that they are given, but the run also writes files under names of
+// its own: the log under its default name, and others named after the log or the data file. A tree
+// file called as the data file's log would be lost to it.
+void RefuseOutputsOverFiles(const OPTIONS& Opt) {
+  struct OUTPUT {
+    std::string Name;
+    const char* Holds;
+  };
+  const bool Chain = Opt.Analysis == ANALYSIS_MCMC;
+  std::vector<OUTPUT> Outputs = {{Opt.LogFN, "log"}};
+  if (!Opt.SaveTrees.empty()) Outputs.push_back({Opt.SaveTrees, "saved trees"});
+  if (Opt.SaveModels) Outputs.push_back({Opt.SaveModelsFN, "saved models"});
+  if (Chain && Opt.UseSchedule) Outputs.push_back({Opt.LogFN + ".Schedule.txt", "schedule"});
+  if (Chain && Opt.Stones) Outputs.push_back({Opt.LogFN + ".Stones.txt", "stones"});
+  if (Chain && Opt.UseKinetree) {
+    Outputs.push_back({Opt.DataFN + ".KT.trees", "variable-rates trees"});
+    Outputs.push_back({Opt.DataFN + ".KT.txt", "variable-rates log"});
+  }
+  if (!Chain && Opt.Summary) Outputs.push_back({Opt.DataFN + ".sum.txt", "summary"});
+
+  const auto Refuse = [](const std::string& Name, const char* Holds) {
+    throw Fatal("Could not open file %s for writting, as it holds the %s\n", Name.c_str(), Holds);
+  };
+  for (auto Output = Outputs.begin(); Output != Outputs.end(); ++Output) {
+    for (const auto& [Name, Holds, Written] : NamedFiles(Opt))
+      if (!Written && !Name->empty() && SameFile(Output->Name, *Name)) Refuse(Output->Name, Holds);
+    for (auto Earlier = Outputs.begin(); Earlier != Output; ++Earlier)
+      if (SameFile(Output->Name, Earlier->Name)) Refuse(Output->Name, Earlier->Holds);
+  }
 }
 
 }  // namespace cladovex
