@@ -280,6 +280,11 @@ TEST(LeastSquares, KeepsSigmaAndTheFitWhereOUMakesContrastsOfVastWeight) {
     Errors.push_back(std::sqrt(Each));
   ExpectClose(Errors, std::array{0.12547909674098218, 0.50938365300762814, 0.13571607292051353},
               "standard errors", 1e-9);
+
+  // At ou 40 SST is 2.1e160, and the fit leaves 1e-76 of it unexplained.
+  PREPARED Strong(MODEL_CON_REGRESSION, ANALYSIS_ML, Uneven, "ou 40");
+  Strong.Lh();
+  EXPECT_NEAR(FindRSquared(Strong.Opt, Strong.Trees, Strong.Rates).RSquared, 1, 1e-12);
 }
 
 TEST(LeastSquares, FitsAConstantExactlyAndSoFindsItImpossible) {

@@ -25,9 +25,11 @@ REGRESSIONFIT FindRSquared(const OPTIONS& Opt, TREES& Trees, const RATES& Rates)
   const double SST = VInvForm(V, Observed, Observed);
   const double Shared = VInvForm(V, Predicted, Observed);
   // A prediction without slopes explains nothing; the formula would divide rounding errors.
-  // Those of a perfect one must not take SSE below 0.
+  // Those of a perfect one must not take SSE below 0. The forms are divided before they are
+  // multiplied: where OU gives some tips a tiny variance, each can pass 1e154, and their product
+  // would overflow.
   const double RSquared =
-      Flat ? 0 : std::min(Shared * Shared / (VInvForm(V, Predicted, Predicted) * SST), 1.0);
+      Flat ? 0 : std::min(Shared / VInvForm(V, Predicted, Predicted) * (Shared / SST), 1.0);
   // Sigma is the residuals' r' V^-1 r / n, taken from the fit where residuals formed one taxon at a
   // time would lose it. With an intercept the fit of maximum likelihood leaves SST - r' V^-1 r as
   // the share that R^2 gives, which a squared correlation near 1 cannot tell.
