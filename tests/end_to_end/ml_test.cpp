@@ -130,6 +130,15 @@ TEST(MaximumLikelihood, TransformsFindTheirPeaksAtTheBounds) {
   ExpectNoneBelowWhatItHolds(Even, {{"7; 1; seed 1; kappa; ou", "7; 1; kappa; ou 200"}});
 }
 
+// On these 4 taxa the likelihood of OU alone peaks at 2.63 and falls to a plateau from 20 up, on
+// which it still rises a little towards the bound, where a search of the whole range ends.
+TEST(MaximumLikelihood, OneTransformFindsItsPeakBesideAPlateau) {
+  const SAMPLE Even = {{"((3:0.75968,4:0.75968):0.762025,(2:1.034756,1:1.034756):0.486949)"},
+                       "A 0.661984701\nB -1.21366819\nC -1.064235544\nD -1.316567206\n"};
+  ExpectNoneBelowWhatItHolds(
+      Even, {{"7; 1; seed 1; ou", "7; 1; ou 2.634"}, {"7; 1; seed 2; ou", "7; 1; ou 2.634"}});
+}
+
 // 16 taxa on short branches, whose kappa has a peak near 0.3 and a higher one near 3.6 with fast
 // rates.
 TEST(MaximumLikelihood, KappaFindsItsPeakAtFastRates) {

@@ -1,8 +1,11 @@
 #include "inference/ml/1dopt.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <iterator>
 #include <limits>
+#include <vector>
 
 #include "foundation/golden.h"
 #include "likelihood/likelihood.h"
@@ -37,6 +40,26 @@ double Opt1DDesc(const FUNCTION& Objective) {
   return Best.X;
 }
 
+// A search across the whole range has no bracket where the likelihood levels off towards a bound,
+// as it does under a strong OU, and can follow that slope away from a higher peak inside. A scan
+// of the range brackets the best of its points. OU's points halve from its bound, since its scale
+// is that of the tree's depths, which its range exceeds by orders of magnitude.
+void ScanRange(MINIMUM& Best, const FUNCTION& Objective, const TRANSFORM& Transform) {
+  constexpr int Points = 16;
+  const RANGE Range = Transform.Range;
+  std::vector<MINIMUM> Scan;
+  for (int No = 0; No < Points; No++) {
+    const double X = Transform.Est == OU.Est ? Range.Max * std::ldexp(1.0, No + 1 - Points)
+                                             : std::lerp(Range.Min, Range.Max, No / (Points - 1.0));
+    Scan.push_back({X, Objective(X)});
+  }
+  const auto Lowest = std::ranges::min_element(Scan, {}, &MINIMUM::Value);
+  const double Below = Lowest == Scan.begin() ? Range.Min : std::prev(Lowest)->X;
+  const double Above = std::next(Lowest) == Scan.end() ? Range.Max : std::next(Lowest)->X;
+  KeepBest(Best, *Lowest);
+  KeepBest(Best, Search(Objective, {Below, Lowest->X, Above}));
+}
+
 double Opt1DTransform(const OPTIONS& Opt, RANDSTATES& RS, const FUNCTION& Objective) {
   const TRANSFORM& Transform = *std::ranges::find_if(
       TRANSFORMS, [&](const TRANSFORM& Candidate) { return Opt.*Candidate.Est; });
@@ -49,7 +72,9 @@ double Opt1DTransform(const OPTIONS& Opt, RANDSTATES& RS, const FUNCTION& Object
     KeepBest(Best, Search(Objective, {Range.Min, Start, Range.Max}));
   }
   // With no tries the default is the fit.
-  if (Opt.MLTries > 0) KeepBounds(Best, Objective, Range);
+  if (Opt.MLTries == 0) return Best.X;
+  ScanRange(Best, Objective, Transform);
+  KeepBounds(Best, Objective, Range);
   return Best.X;
 }
 
