@@ -16,6 +16,17 @@ double GetTinyBL(const TREES& Trees) {
   return Shortest;
 }
 
+// Gives each node its new depth, and its branch a length formed from the depths of its two ends
+// as they were: as a difference of the new depths, a short branch deep in the tree would keep
+// little more than their rounding. Children come before their parent, whose depth they read.
+template <typename DEPTH, typename LENGTH>
+void ChangeDepths(TREE& Tree, DEPTH Depth, LENGTH Length) {
+  for (NODE* Node : Reversed(Tree.NodeList)) {
+    if (Node != Tree.Root) Node->Length = Length(*Node, Node->Ans->DistToRoot);
+    Node->DistToRoot = Depth(*Node);
+  }
+}
+
 }  // namespace
 
 double CaclOU(double Depth, double Alpha, double T) {
@@ -24,16 +35,31 @@ double CaclOU(double Depth, double Alpha, double T) {
 
 void CalcOU(TREE& Tree, double Alpha) {
   const double T = std::ranges::max(Tree.Tips, {}, &NODE::DistToRoot)->DistToRoot;
-  for (NODE* Node : Tree.NodeList) Node->DistToRoot = CaclOU(Node->DistToRoot, Alpha, T);
+  ChangeDepths(
+      Tree, [&](const NODE& Node) { return CaclOU(Node.DistToRoot, Alpha, T); },
+      [&](const NODE& Node, double) {
+        return std::exp(-2 * Alpha * (T - Node.DistToRoot)) *
+               -std::expm1(-2 * Alpha * Node.Length) / (2 * Alpha);
+      });
 }
 
 void CalcDelta(TREE& Tree, double Delta) {
-  for (NODE* Node : Tree.NodeList) Node->DistToRoot = std::pow(Node->DistToRoot, Delta);
+  ChangeDepths(
+      Tree, [&](const NODE& Node) { return std::pow(Node.DistToRoot, Delta); },
+      [&](const NODE& Node, double Above) {
+        if (!(Above > 0 && Node.DistToRoot > 0))
+          return std::pow(Node.DistToRoot, Delta) - std::pow(Above, Delta);
+        return std::pow(Above, Delta) * std::expm1(Delta * std::log1p(Node.Length / Above));
+      });
 }
 
 void CalcLambda(TREE& Tree, double Lambda) {
-  for (NODE* Node : Tree.NodeList)
-    if (!Node->Tip()) Node->DistToRoot *= Lambda;
+  ChangeDepths(
+      Tree,
+      [&](const NODE& Node) { return Node.Tip() ? Node.DistToRoot : Node.DistToRoot * Lambda; },
+      [&](const NODE& Node, double Above) {
+        return Node.Tip() ? Node.Length + (1 - Lambda) * Above : Node.Length * Lambda;
+      });
 }
 
 void CheckZeroTaxaBL(TREES& Trees) {

@@ -1,5 +1,5 @@
 // The transforms that are functions of a node's depth (Pagel 1999; Hansen 1997). They change
-// NODE::DistToRoot alone: least squares reads V from it, and contrasts turn it back into lengths.
+// NODE::DistToRoot, from which least squares reads V's diagonal, and NODE::Length to match.
 #pragma once
 
 #include "records/trees.h"

@@ -467,6 +467,30 @@ TEST(LeastSquares, ANodeWithOneChildIsOneLongerBranch) {
             "nodes with only one descente causes problems. \n");
 }
 
+// Two taxa on tips of length 0, raised to a thousandth of a branch of 1e-6, 44 from the root. As
+// differences of depths, their lengths kept only a few digits. The true values are of 50-digit
+// arithmetic: dense GLS on V from the tree, transformed as each transform defines it.
+TEST(LeastSquares, AShortBranchDeepInTheTreeKeepsItsLength) {
+  const SAMPLE Deep = {
+      {"(((1:0,2:0):12.4,(3:20.7,7:20.7):0.000001):31.2,(4:40.5,(5:10.3,6:10.3):30.2):3.6)"},
+      "A 1 2\nB 1.3 1.7\nC 0.3 1.1\nD -0.5 0.9\nE 2.2 -1\nF 0.1 0.4\nG 0.7 0.2\n"};
+  struct CASE {
+    MODEL Model;
+    const char* Commands;
+    double Lh;
+  };
+  for (const auto& [Model, Commands, Known] :
+       {CASE{MODEL_CON_RANDWALK, "", -63.411398386764467},
+        CASE{MODEL_CON_RANDWALK, "delta 1.5", -62.4311875976074},
+        CASE{MODEL_CON_RANDWALK, "ou 0.2", -62.33887452779435},
+        CASE{MODEL_CON_RANDWALK, "lambda 0.5", -17.713817567977077},
+        CASE{MODEL_CON_REGRESSION, "ou 0.02", 2.1070322859842479},
+        CASE{MODEL_CONTRAST, "delta 1.5", -129.03068889712824},
+        CASE{MODEL_CONTRAST_REG, "ou 0.2", -1.1857050816778451}})
+    EXPECT_NEAR(LhOf(Model, Deep, Commands), Known, 1e-9)
+        << MODELNAMES[static_cast<int>(Model)] << ": " << Commands;
+}
+
 TEST(LeastSquares, FitsNoTrendToTheRoundingOfEqualDepths) {
   const SAMPLE Level = {{"((1:0.1,2:0.1):0.2,(3:0.15,4:0.1500001):0.15)"}, Four.Data};
   EXPECT_EQ(PREPARED(MODEL_CON_DIRECTIONAL, ANALYSIS_ML, Level).Lh(), Impossible);

@@ -12,12 +12,11 @@ void KeepingTotal(TREE& Tree, auto Change) {
   ScaleSubTree(Tree, *Tree.Root, Total / SumNodeBL(Tree, *Tree.Root));
 }
 
-// Makes a transform of the depths into one of the lengths.
+// A transform of the depths, from those of the lengths as they stand.
 template <void ChangeDepths(TREE&, double)>
 void OnLengths(TREE& Tree, double Value) {
   SetTreeDistToRoot(Tree);
   ChangeDepths(Tree, Value);
-  for (NODE* Node : Tree.Branches()) Node->Length = Node->DistToRoot - Node->Ans->DistToRoot;
 }
 
 }  // namespace
