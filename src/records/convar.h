@@ -16,6 +16,7 @@ struct JOIN {
   int From = 0;
   bool First = false;
   double Weight = 0;  // the share of the difference that the joined value moves by
+  double Rest = 0;    // 1 - Weight
   double Scale = 0;   // 1 / the square root of the contrast's variance
 };
 

@@ -491,6 +491,27 @@ TEST(LeastSquares, AShortBranchDeepInTheTreeKeepsItsLength) {
         << MODELNAMES[static_cast<int>(Model)] << ": " << Commands;
 }
 
+// Where a tip of vast variance is joined first, the joint value kept its rounding: of A's 5000 in
+// the others' 1 and 1.000001, and of C's depth of 216 in the trend's column, whose other depths
+// are near 1e-12 under delta. The true values are of 50-digit arithmetic on the data as doubles.
+TEST(LeastSquares, AJointValueKeepsTheDigitsOfTheValueThatWeighsMore) {
+  const SAMPLE Polytomy = {{"(1:1000,2:0.000000001,3:0.000000001,4:0.5)"},
+                           "A 5000 1\nB 1 2\nC 1.000001 2.5\nD 1.3 0.4\n"};
+  PREPARED Walk(MODEL_CON_RANDWALK, ANALYSIS_ML, Polytomy),
+      Contrasts(MODEL_CONTRAST_CORREL, ANALYSIS_ML, Polytomy);
+  Walk.Lh();
+  Contrasts.Lh();
+  ExpectClose(std::array{Walk.Rates.Sigma[0][1], Contrasts.Rates.ContrastRates.Sigma[0][1]},
+              std::array{60.660312960104993, 80.880417280139991}, "covariances");
+
+  const SAMPLE Shallow = {
+      {"(3:35.939,4:0.0000000167824,(1:0,2:0.0000000204112):0.0000000145591)"},
+      "A -1.249 0.5818\nB -0.3026 1.6828\nC -0.226 -1.1454\nD -0.1503 0.7541\n"};
+  PREPARED Trend(MODEL_CON_DIRECTIONAL, ANALYSIS_ML, Shallow, "delta 1.5");
+  Trend.Lh();
+  ExpectClose(Trend.Rates.Beta, std::array{0.007387772518117577, -0.0031878448536009577}, "slopes");
+}
+
 TEST(LeastSquares, FitsNoTrendToTheRoundingOfEqualDepths) {
   const SAMPLE Level = {{"((1:0.1,2:0.1):0.2,(3:0.15,4:0.1500001):0.15)"}, Four.Data};
   EXPECT_EQ(PREPARED(MODEL_CON_DIRECTIONAL, ANALYSIS_ML, Level).Lh(), Impossible);

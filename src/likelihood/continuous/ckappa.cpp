@@ -40,8 +40,11 @@ void PlanPass(const TREE& Tree, TREEV& V) {
       }
       const double Sum = T + U;
       if (!(Sum > 0)) return;
-      V.Joins.push_back(
-          {.Into = Node->ID, .From = Child->ID, .Weight = T / Sum, .Scale = 1 / std::sqrt(Sum)});
+      V.Joins.push_back({.Into = Node->ID,
+                         .From = Child->ID,
+                         .Weight = T / Sum,
+                         .Rest = U / Sum,
+                         .Scale = 1 / std::sqrt(Sum)});
       V.LogDet += std::log(Sum);
       T *= U / Sum;
     }
@@ -105,10 +108,13 @@ double TreePass(TREEV& V, std::span<const double> Y, std::span<double> Out) {
       Value[Join.Into] = Value[Join.From];
       continue;
     }
-    // Moved by a share of the difference, an equal value stays exactly as it is.
+    // Moved by a share of the difference, an equal value stays exactly as it is. The joint value
+    // is taken from the value that weighs more, so that the rounding of one of vast variance does
+    // not swamp it.
     const double Gap = Value[Join.Into] - Value[Join.From];
     if (!Out.empty()) *Contrast++ = Gap * Join.Scale;
-    Value[Join.Into] -= Gap * Join.Weight;
+    Value[Join.Into] = Join.Weight <= Join.Rest ? Value[Join.Into] - Gap * Join.Weight
+                                                : Value[Join.From] + Gap * Join.Rest;
   }
   const double Root = Value[V.Root];
   if (!Out.empty()) *Contrast = Root * V.RootScale;

@@ -114,12 +114,14 @@ void LinCalcContrast(const NODE& Node, CONTRAST& Contrast) {
   for (const NODE* Child : NODESPAN(Node.NodeList).subspan(1)) {
     const std::span<const double> Right = Contrast.Data[Child->ID];
     const double U = Child->Length + Contrast.ExtraBL[Child->ID];
-    const double Share = T / (T + U);
+    const double Share = T / (T + U), Rest = U / (T + U);
     const int No = Child->FirstTip - 1;
     for (size_t Site = 0; Site < Merged.size(); Site++) {
-      // In this form equal values merge exactly, so a constant trait has no contrasts at all.
+      // In this form equal values merge exactly, so a constant trait has no contrasts at all. The
+      // merger is taken from the value that weighs more, so that the rounding of one of vast
+      // variance does not swamp it.
       const double Gap = Contrast.Cont[No][Site] = Left[Site] - Right[Site];
-      Merged[Site] = Left[Site] - Gap * Share;
+      Merged[Site] = Share <= Rest ? Left[Site] - Gap * Share : Right[Site] + Gap * Rest;
     }
     Contrast.Var[No] = T + U;
     Left = Merged;
