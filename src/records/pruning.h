@@ -29,6 +29,7 @@ struct INVINFO {
   // A has no real eigen system that rebuilds it: its eigenvalues are complex, or it has too few
   // independent eigenvectors, or nearly so.
   bool Defective = false;
+  double Residual = 0;  // of V V^-1 against the identity, and of V diag(Val) V^-1 against A / Mu
 
   // For exponentiating A without them.
   double Mu = 0;                    // the largest rate of leaving a state

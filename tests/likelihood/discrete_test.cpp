@@ -465,11 +465,12 @@ std::vector<QUAD> QuadExponential(const MATRIX& Q, double T) {
 }
 
 // Every entry, however small, to a small part of itself. Rates span the whole range that a model
-// allows, so many matrices have complex eigenvalues or nearly equal ones.
+// allows, and 0 where it allows no change, so many matrices have complex eigenvalues or nearly
+// equal ones.
 TEST(TransitionMatrix, KeepsTheRelativePrecisionOfEveryEntry) {
   constexpr double MaxRelativeError = 1e-9;
   constexpr double Underflow = 1e-290;  // below this a double loses precision anyway
-  constexpr auto Rates = std::to_array({1e-16, 1e-9, 1e-4, 0.03, 0.5, 1.0, 2.7, 40.0, 1000.0});
+  constexpr auto Rates = std::to_array({0.0, 1e-16, 1e-9, 1e-4, 0.03, 0.5, 1.0, 2.7, 40.0, 1000.0});
   constexpr auto Lengths = std::to_array({0.0, 1e-9, 1e-6, 1e-3, 0.1, 1.0, 10.0, 100.0});
   std::mt19937 Engine(12);
   std::uniform_int_distribution<size_t> Pick(0, Rates.size() - 1);
@@ -498,6 +499,27 @@ TEST(TransitionMatrix, KeepsTheRelativePrecisionOfEveryEntry) {
         }
       }
     }
+}
+
+// A rate at its lower bound beside rates of 1 to 7 is below the rounding of the eigen system, so
+// its chances there are lost: the independent model with alpha2 at 1e-16 had the chance of (0,1)
+// at half its value after any length.
+TEST(TransitionMatrix, KeepsTheChancesOfARateAtItsLowerBound) {
+  INVINFO Info(4, 1);
+  Info.A = MatrixOf(
+      {{0, 1e-16, 1.3282, 0}, {2.874, 0, 0, 1.3282}, {7.2977, 0, 0, 1e-16}, {0, 7.2977, 2.874, 0}});
+  SetADiag(Info.A);
+  const MATRIX Q = Info.A;
+  ASSERT_TRUE(PreCalc(Info));
+  for (const double T : {0.3, 1.3, 30.0}) {
+    std::vector<double> P(16);
+    ASSERT_TRUE(SetStdPMatrix(Info, T, P));
+    const std::vector<QUAD> Known = QuadExponential(Q, T);
+    for (int Entry = 0; Entry < 16; Entry++) {
+      const double Exact = static_cast<double>(Known[Entry]);
+      EXPECT_LT(std::abs(P[Entry] - Exact), 1e-9 * Exact) << "T " << T << " entry " << Entry;
+    }
+  }
 }
 
 }  // namespace

@@ -31,37 +31,52 @@ bool HasRatesOnly(const MATRIX& Q) {
   return true;
 }
 
-// Whether V V^-1 is the identity and V diag(Val) V^-1 the rate matrix, and not by a lucky
-// cancellation of huge terms. Equal and zero rates, as reversible jump makes them, often break this
-// without breaking the row sums of P.
-bool RebuildsA(const INVINFO& InvInfo) {
+// How far V V^-1 is from the identity, and V diag(Val) V^-1 from the rate matrix relative to Mu,
+// each with the rounding of its own sum: infinite unless the eigen system rebuilds A, and not by a
+// lucky cancellation of huge terms. Equal and zero rates, as reversible jump makes them, often
+// break this without breaking the row sums of P.
+double Residual(const INVINFO& InvInfo) {
   constexpr double Tolerance = 1e-10;
+  constexpr double Epsilon = std::numeric_limits<double>::epsilon();
   const int N = InvInfo.A.NoOfRows;
+  double Largest = 0;
   for (int From = 0; From < N; From++)
     for (int To = 0; To < N; To++) {
       double One = From == To ? -1 : 0, Rate = -InvInfo.A[From][To], Magnitude = 0;
+      double RateMagnitude = std::abs(Rate);
       for (int K = 0; K < N; K++) {
         const double Term = InvInfo.Vec[From][K] * InvInfo.InvVec.Inv[K][To];
         One += Term;
         Magnitude += std::abs(Term);
         Rate += Term * InvInfo.Val[K];
+        RateMagnitude += std::abs(Term * InvInfo.Val[K]);
       }
-      const double Rounding = Magnitude * std::numeric_limits<double>::epsilon();
+      const double Rounding = Magnitude * Epsilon;
       if (!(std::abs(One) + Rounding <= Tolerance && std::abs(Rate) <= Tolerance * InvInfo.Mu))
-        return false;
+        return std::numeric_limits<double>::infinity();
+      Largest = std::max({Largest, std::abs(One) + Rounding,
+                          (std::abs(Rate) + RateMagnitude * Epsilon) / InvInfo.Mu});
     }
-  return true;
+  return Largest;
 }
 
 // P = V diag(exp(Val T)) V^-1. Size is an int, or a constant for which the loops are unrolled.
-// False when an entry is negative, or so much smaller than the terms that make it up that their
-// rounding may have changed it by more than a small part of itself. That happens wherever a change
-// is unlikely: on short branches, for slow rates, and for states far apart.
+// False when an entry is negative, or so small that the error of the eigen system, or the rounding
+// of the terms that make it up, may have changed it by more than a small part of itself. That
+// happens wherever a change is unlikely: on short branches, for slow rates, and for states far
+// apart.
 bool ExpByEigenSystem(const INVINFO& InvInfo, double T, std::span<double> P, auto Size) {
-  constexpr double MaxCancellation = 1e4;  // of the terms' magnitude to the entry
+  constexpr double MaxCancellation = 1e4;  // of the terms' magnitude, or of the drift, to the entry
   const int N = Size;
   std::array<double, MaxStates> Decay;
   for (int K = 0; K < N; K++) Decay[K] = std::exp(InvInfo.Val[K] * T);
+
+  // V diag(Val) V^-1 is exactly M = (A + H)(I + G)^-1, where H and G are the residuals, and the
+  // product is exp(M T)(I + G). An entry of M - A is at most about 3 Mu Residual, and exp(A S) is a
+  // transition matrix, so any entry of the product, however small, may be off by up to Drift. A
+  // rate far below the rounding of the largest leaves no trace in the eigen system, and the chances
+  // of the changes that need it are lost with it.
+  const double Drift = N * InvInfo.Residual * (1 + 3 * InvInfo.Mu * T);
 
   const std::vector<double>& Vec = InvInfo.Vec.Data;
   const std::vector<double>& InvVec = InvInfo.InvVec.Inv.Data;
@@ -76,6 +91,7 @@ bool ExpByEigenSystem(const INVINFO& InvInfo, double T, std::span<double> P, aut
     }
     // Only an entry that the row's bound leaves in doubt has its own magnitude added up.
     for (int To = 0; To < N; To++) {
+      if (!(Row[To] >= MaxCancellation * Drift)) return false;
       if (Row[To] * MaxCancellation >= RowMagnitude) continue;
       double Magnitude = 0;
       for (int K = 0; K < N; K++) Magnitude += std::abs(Weight[K] * InvVec[K * N + To]);
@@ -190,7 +206,8 @@ bool PreCalc(INVINFO& InvInfo) {
     PrintMatrix(InvVec.Inv, "inv vec", StdOut());
     throw Fatal("%s::%d Inver Err\n", "pmatrix", __LINE__);
   }
-  InvInfo.Defective = !RebuildsA(InvInfo);
+  InvInfo.Residual = Residual(InvInfo);
+  InvInfo.Defective = !std::isfinite(InvInfo.Residual);
   for (int K = 0; K < InvInfo.A.NoOfRows; K++) {
     double& Largest = InvInfo.InvVecRowMax[K] = 0;
     for (const double Entry : InvVec.Inv[K]) Largest = std::max(Largest, std::abs(Entry));
