@@ -31,11 +31,28 @@ void KeepBounds(MINIMUM& Best, const FUNCTION& Objective, RANGE Range) {
   for (const double Bound : {Range.Min, Range.Max}) KeepBest(Best, {Bound, Objective(Bound)});
 }
 
-// The likelihood levels off at high rates, where a single wide bracket would lose its way.
+// Searches the bracket of the best of Points, ascending in Range, and keeps the better of the two.
+void SearchAroundTheBestOf(MINIMUM& Best, const FUNCTION& Objective,
+                           const std::vector<double>& Points, RANGE Range) {
+  std::vector<MINIMUM> Scan;
+  for (const double X : Points) Scan.push_back({X, Objective(X)});
+  const auto Lowest = std::ranges::min_element(Scan, {}, &MINIMUM::Value);
+  const double Below = Lowest == Scan.begin() ? Range.Min : std::prev(Lowest)->X;
+  const double Above = std::next(Lowest) == Scan.end() ? Range.Max : std::next(Lowest)->X;
+  KeepBest(Best, *Lowest);
+  KeepBest(Best, Search(Objective, {Below, Lowest->X, Above}));
+}
+
+// The likelihood levels off at high rates, where a single wide bracket would lose its way. On a
+// long tree the peak can lie far below the first bracket, whose points then all lie on that level
+// and are steered by its rounding alone: a scan by powers of ten brackets the peak wherever it is.
 double Opt1DDesc(const FUNCTION& Objective) {
   MINIMUM Best = Search(Objective, {0, 0.05, 0.1});
   for (const double Top : {1.0, 10.0, 100.0, 1000.0})
     KeepBest(Best, Search(Objective, {0, Top / 2, Top}));
+  std::vector<double> Powers;
+  for (int Power = -10; Power <= 3; Power++) Powers.push_back(std::pow(10.0, Power));
+  SearchAroundTheBestOf(Best, Objective, Powers, RateRange);
   KeepBounds(Best, Objective, RateRange);
   return Best.X;
 }
@@ -47,17 +64,11 @@ double Opt1DDesc(const FUNCTION& Objective) {
 void ScanRange(MINIMUM& Best, const FUNCTION& Objective, const TRANSFORM& Transform) {
   constexpr int Points = 16;
   const RANGE Range = Transform.Range;
-  std::vector<MINIMUM> Scan;
-  for (int No = 0; No < Points; No++) {
-    const double X = Transform.Est == OU.Est ? Range.Max * std::ldexp(1.0, No + 1 - Points)
-                                             : std::lerp(Range.Min, Range.Max, No / (Points - 1.0));
-    Scan.push_back({X, Objective(X)});
-  }
-  const auto Lowest = std::ranges::min_element(Scan, {}, &MINIMUM::Value);
-  const double Below = Lowest == Scan.begin() ? Range.Min : std::prev(Lowest)->X;
-  const double Above = std::next(Lowest) == Scan.end() ? Range.Max : std::next(Lowest)->X;
-  KeepBest(Best, *Lowest);
-  KeepBest(Best, Search(Objective, {Below, Lowest->X, Above}));
+  std::vector<double> Scan;
+  for (int No = 0; No < Points; No++)
+    Scan.push_back(Transform.Est == OU.Est ? Range.Max * std::ldexp(1.0, No + 1 - Points)
+                                           : std::lerp(Range.Min, Range.Max, No / (Points - 1.0)));
+  SearchAroundTheBestOf(Best, Objective, Scan, Range);
 }
 
 double Opt1DTransform(const OPTIONS& Opt, RANDSTATES& RS, const FUNCTION& Objective) {
