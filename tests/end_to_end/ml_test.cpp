@@ -139,13 +139,19 @@ TEST(MaximumLikelihood, OneTransformFindsItsPeakBesideAPlateau) {
       Even, {{"7; 1; seed 1; ou", "7; 1; ou 2.634"}, {"7; 1; seed 2; ou", "7; 1; ou 2.634"}});
 }
 
-// On branches of hundreds of units one rate for all changes peaks near 0.0005, far below the first
-// bracket, and every rate above 0.01 leaves the same level of likelihood.
-TEST(MaximumLikelihood, OneRateFindsItsPeakOnALongTree) {
-  const SAMPLE Long = {{"((8:394.4,((6:1257.8,7:359.2):1010.4,5:1139.8):1170.7):584.9,((3:411.5,"
-                        "1:1381):869.6,(2:719.8,4:234.4):209.9):881.8)"},
-                       "A 1\nB 2\nC 1\nD 2\nE 2\nF 2\nG 0\nH 0\n"};
-  ExpectNoneBelowWhatItHolds(Long, {{"1; 1; restrictall q01", "1; 1; restrictall 0.000483"}});
+// On branches of hundreds of units the rates peak near 0.0005, far below where searches start, and
+// every rate above 0.01 leaves the same level of likelihood: one rate for all changes of three
+// states, and two free rates of a binary trait.
+TEST(MaximumLikelihood, RatesFindTheirPeakOnALongTree) {
+  const SAMPLE Three = {{"((8:394.4,((6:1257.8,7:359.2):1010.4,5:1139.8):1170.7):584.9,((3:411.5,"
+                         "1:1381):869.6,(2:719.8,4:234.4):209.9):881.8)"},
+                        "A 1\nB 2\nC 1\nD 2\nE 2\nF 2\nG 0\nH 0\n"};
+  ExpectNoneBelowWhatItHolds(Three, {{"1; 1; restrictall q01", "1; 1; restrictall 0.000483"}});
+  const SAMPLE Binary = {{"(((6:1362.5,3:1327.3,((2:1025.1,7:961.3):820.8,8:409.7):274.4):1360.8,"
+                          "(5:770.1,1:775.5):1186.7):1443.2,4:1133.5)"},
+                         "A 1\nB 0\nC 0\nD 1\nE 1\nF 0\nG 0\nH 1\n"};
+  ExpectNoneBelowWhatItHolds(Binary,
+                             {{"1; 1", "1; 1; restrict q01 0.000752; restrict q10 0.000803"}});
 }
 
 // 16 taxa on short branches, whose kappa has a peak near 0.3 and a higher one near 3.6 with fast

@@ -68,6 +68,7 @@ class SEARCH {
     RunTries();
     // With no tries the start is the fit.
     if (Opt.MLTries == 0) return;
+    RunAtTheBestSharedRate();
     for (std::vector<double>& Start : AcrossKappa(Opt, Trees.Tree[Rates.TreeNo], Rates))
       RunFrom(Best, std::move(Start));
     if (Opt.UseContinuousData()) MoveEachTransform();
@@ -108,6 +109,23 @@ class SEARCH {
     PEAK End{Rates.Rates, Lh};
     if (IsBetterLh(Lh, Best.Lh)) Best = End;
     return End;
+  }
+
+  // On a long tree the tries can all end on the level of fast change, far above the peak of the
+  // rates: their starts are drawn at the scale of an ordinary tree. The best rate that all free
+  // rates share, among the powers of ten, starts a run at the scale of the peak, wherever it lies.
+  void RunAtTheBestSharedRate() {
+    const int Free = NoOfFreeRates(Opt);
+    if (Opt.UseContinuousData() || Free == 0) return;
+    PEAK Shared{{}, Impossible};
+    for (int Power = -10; Power <= 3; Power++) {
+      Rates.Rates = Best.Rates;
+      std::fill_n(Rates.Rates.begin(), Free, std::pow(10.0, Power));
+      const double Lh = Likelihood(Opt, Trees, Rates);
+      if (IsBetterLh(Lh, Shared.Lh)) Shared = {Rates.Rates, Lh};
+    }
+    Rates.Rates = Best.Rates;
+    if (Shared.Lh != Impossible) RunFrom(Best, std::move(Shared.Rates));
   }
 
   // Each try goes on from where it ended with the transforms at their neutral values.
