@@ -114,6 +114,8 @@ class SEARCH {
   // On a long tree the tries can all end on the level of fast change, far above the peak of the
   // rates: their starts are drawn at the scale of an ordinary tree. The best rate that all free
   // rates share, among the powers of ten, starts a run at the scale of the peak, wherever it lies.
+  // The run's random steps come from a copy of the stream, so that a search that it does not lift
+  // goes on as it would without it.
   void RunAtTheBestSharedRate() {
     const int Free = NoOfFreeRates(Opt);
     if (Opt.UseContinuousData() || Free == 0) return;
@@ -125,7 +127,10 @@ class SEARCH {
       if (IsBetterLh(Lh, Shared.Lh)) Shared = {Rates.Rates, Lh};
     }
     Rates.Rates = Best.Rates;
-    if (Shared.Lh != Impossible) RunFrom(Best, std::move(Shared.Rates));
+    if (Shared.Lh == Impossible) return;
+    const RANDSTATES Stream = Rates.RS;
+    RunFrom(Best, std::move(Shared.Rates));
+    Rates.RS = Stream;
   }
 
   // Each try goes on from where it ended with the transforms at their neutral values.
