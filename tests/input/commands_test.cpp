@@ -337,6 +337,18 @@ TEST(TaxaCommands, ExclusionDropsTheNodesAndStopsAtTheFirstFault) {
             "There must be two or more taxa in a tree\nTaxa Info\n    3    C\n    4    D\n");
 }
 
+TEST(TaxaCommands, AnExclusionThatRemovesNothingKeepsTheNodes) {
+  CONFIGURED Run(MODEL_MULTISTATE, ANALYSIS_ML);
+  Run.Type("addnode N C D; fossil F 0 A B");
+  ExpectRefused(Run,
+                {{"et x A", "Paramiter x cannot be converted to a valid taxa number of name\n"}});
+  EXPECT_EQ(Run.Opt.RecNodes.size(), 2U);
+
+  Run.Type("et A B; addnode N C D");
+  ExpectRefused(Run, {{"et C", "There must be two or more taxa in a tree\n"}});
+  EXPECT_EQ(Run.Opt.RecNodes.size(), 1U);
+}
+
 TEST(TaxaCommands, AFaultyErrorLineDoesNotStopTheOthers) {
   const SCRATCH Scratch;
   CONFIGURED Run(MODEL_CON_RANDWALK, ANALYSIS_ML);

@@ -43,8 +43,6 @@ void PrintTaxaInfo(OPTIONS& Opt, ARGS) {
 void ExcludeTaxa(OPTIONS& Opt, ARGS Args) {
   if (Args.empty())
     Refuse("The exclude taxa (et) command requires one or more taxa names or numbers\n");
-  Opt.RecNodes.clear();
-
   // The list ends at the first word that names no remaining taxon; those before it still go.
   std::vector<const TAXA*> List;
   for (const std::string& Word : Args) {
@@ -52,7 +50,12 @@ void ExcludeTaxa(OPTIONS& Opt, ARGS Args) {
     if (Taxa == nullptr || std::ranges::count(List, Taxa) > 0) break;
     List.push_back(Taxa);
   }
-  if (!List.empty() && !RemoveTaxa(*Opt.Trees, List)) return;
+  const int Before = Opt.Trees->NoOfTaxa();
+  const bool Done = List.empty() || RemoveTaxa(*Opt.Trees, List);
+  // The nodes of interest were found in the trees as they were, but a refusal that removed
+  // nothing must not cost them.
+  if (Opt.Trees->NoOfTaxa() < Before) Opt.RecNodes.clear();
+  if (!Done) return;
   if (List.size() < Args.size())
     Refuse("Paramiter %s cannot be converted to a valid taxa number of name\n",
            Args[List.size()].c_str());
