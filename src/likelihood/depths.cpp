@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "records/walks.h"
 
@@ -16,14 +17,25 @@ double GetTinyBL(const TREES& Trees) {
   return Shortest;
 }
 
-// Gives each node its new depth, and its branch a length formed from the depths of its two ends
-// as they were: as a difference of the new depths, a short branch deep in the tree would keep
-// little more than their rounding. Children come before their parent, whose depth they read.
-template <typename DEPTH, typename LENGTH>
-void ChangeDepths(TREE& Tree, DEPTH Depth, LENGTH Length) {
-  for (NODE* Node : Reversed(Tree.NodeList)) {
-    if (Node != Tree.Root) Node->Length = Length(*Node, Node->Ans->DistToRoot);
-    Node->DistToRoot = Depth(*Node);
+// Gives each node its new depth, and its branch the difference of the new depths at its ends.
+// Where that difference is a small part of the depths, a short branch deep in the tree, it would
+// keep little more than their rounding: Short then forms the length from the node's depth and
+// length as they were, and from the old and new depths above it. Parents come before children.
+template <typename DEPTH, typename SHORT>
+void ChangeDepths(TREE& Tree, DEPTH Depth, SHORT Short) {
+  constexpr double ShortShare = 0.01;  // which leaves at most two digits to rounding
+  std::vector<double> Old(Tree.NoNodes());
+  for (NODE* Node : Tree.NodeList) {
+    const double New = Depth(*Node);
+    if (Node != Tree.Root) {
+      const double Above = Old[Node->Ans->ID], NewAbove = Node->Ans->DistToRoot;
+      const double Difference = New - NewAbove;
+      const bool IsShort =
+          std::abs(Difference) < ShortShare * std::max(std::abs(New), std::abs(NewAbove));
+      Node->Length = IsShort ? Short(*Node, Above, NewAbove) : Difference;
+    }
+    Old[Node->ID] = Node->DistToRoot;
+    Node->DistToRoot = New;
   }
 }
 
@@ -37,7 +49,7 @@ void CalcOU(TREE& Tree, double Alpha) {
   const double T = std::ranges::max(Tree.Tips, {}, &NODE::DistToRoot)->DistToRoot;
   ChangeDepths(
       Tree, [&](const NODE& Node) { return CaclOU(Node.DistToRoot, Alpha, T); },
-      [&](const NODE& Node, double) {
+      [&](const NODE& Node, double, double) {
         return std::exp(-2 * Alpha * (T - Node.DistToRoot)) *
                -std::expm1(-2 * Alpha * Node.Length) / (2 * Alpha);
       });
@@ -46,10 +58,9 @@ void CalcOU(TREE& Tree, double Alpha) {
 void CalcDelta(TREE& Tree, double Delta) {
   ChangeDepths(
       Tree, [&](const NODE& Node) { return std::pow(Node.DistToRoot, Delta); },
-      [&](const NODE& Node, double Above) {
-        if (!(Above > 0 && Node.DistToRoot > 0))
-          return std::pow(Node.DistToRoot, Delta) - std::pow(Above, Delta);
-        return std::pow(Above, Delta) * std::expm1(Delta * std::log1p(Node.Length / Above));
+      [&](const NODE& Node, double Above, double NewAbove) {
+        if (!(Above > 0 && Node.DistToRoot > 0)) return std::pow(Node.DistToRoot, Delta) - NewAbove;
+        return NewAbove * std::expm1(Delta * std::log1p(Node.Length / Above));
       });
 }
 
@@ -57,7 +68,7 @@ void CalcLambda(TREE& Tree, double Lambda) {
   ChangeDepths(
       Tree,
       [&](const NODE& Node) { return Node.Tip() ? Node.DistToRoot : Node.DistToRoot * Lambda; },
-      [&](const NODE& Node, double Above) {
+      [&](const NODE& Node, double Above, double) {
         return Node.Tip() ? Node.Length + (1 - Lambda) * Above : Node.Length * Lambda;
       });
 }
