@@ -58,16 +58,14 @@ double Opt1DDesc(const FUNCTION& Objective) {
 }
 
 // A search across the whole range has no bracket where the likelihood levels off towards a bound,
-// as it does under a strong OU, and can follow that slope away from a higher peak inside. A scan
-// of the range brackets the best of its points. OU's points halve from its bound, since its scale
-// is that of the tree's depths, which its range exceeds by orders of magnitude.
-void ScanRange(MINIMUM& Best, const FUNCTION& Objective, const TRANSFORM& Transform) {
+// as it does under a strong OU, and can follow that slope away from a higher peak inside; OU's
+// range exceeds the scale of the tree's depths by orders of magnitude, so that random starts seldom
+// land near such a peak. A scan brackets the best of its points, which halve from the bound.
+void ScanOU(MINIMUM& Best, const FUNCTION& Objective) {
   constexpr int Points = 16;
-  const RANGE Range = Transform.Range;
+  const RANGE Range = OU.Range;
   std::vector<double> Scan;
-  for (int No = 0; No < Points; No++)
-    Scan.push_back(Transform.Est == OU.Est ? Range.Max * std::ldexp(1.0, No + 1 - Points)
-                                           : std::lerp(Range.Min, Range.Max, No / (Points - 1.0)));
+  for (int No = 0; No < Points; No++) Scan.push_back(Range.Max * std::ldexp(1.0, No + 1 - Points));
   SearchAroundTheBestOf(Best, Objective, Scan, Range);
 }
 
@@ -84,7 +82,7 @@ double Opt1DTransform(const OPTIONS& Opt, RANDSTATES& RS, const FUNCTION& Object
   }
   // With no tries the default is the fit.
   if (Opt.MLTries == 0) return Best.X;
-  ScanRange(Best, Objective, Transform);
+  if (Transform.Est == OU.Est) ScanOU(Best, Objective);
   KeepBounds(Best, Objective, Range);
   return Best.X;
 }
