@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "foundation/between.h"
 #include "likelihood/depths.h"
 #include "records/transforms.h"
 #include "records/walks.h"
@@ -108,13 +109,8 @@ double TreePass(TREEV& V, std::span<const double> Y, std::span<double> Out) {
       Value[Join.Into] = Value[Join.From];
       continue;
     }
-    // Moved by a share of the difference, an equal value stays exactly as it is. The joint value
-    // is taken from the value that weighs more, so that the rounding of one of vast variance does
-    // not swamp it.
-    const double Gap = Value[Join.Into] - Value[Join.From];
-    if (!Out.empty()) *Contrast++ = Gap * Join.Scale;
-    Value[Join.Into] = Join.Weight <= Join.Rest ? Value[Join.Into] - Gap * Join.Weight
-                                                : Value[Join.From] + Gap * Join.Rest;
+    if (!Out.empty()) *Contrast++ = (Value[Join.Into] - Value[Join.From]) * Join.Scale;
+    Value[Join.Into] = Between(Value[Join.Into], Value[Join.From], Join.Weight, Join.Rest);
   }
   const double Root = Value[V.Root];
   if (!Out.empty()) *Contrast = Root * V.RootScale;

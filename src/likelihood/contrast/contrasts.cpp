@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "foundation/between.h"
 #include "foundation/errors.h"
 #include "foundation/mathlib.h"
 #include "likelihood/contrast/ContrastsTrans.h"
@@ -117,11 +118,9 @@ void LinCalcContrast(const NODE& Node, CONTRAST& Contrast) {
     const double Share = T / (T + U), Rest = U / (T + U);
     const int No = Child->FirstTip - 1;
     for (size_t Site = 0; Site < Merged.size(); Site++) {
-      // In this form equal values merge exactly, so a constant trait has no contrasts at all. The
-      // merger is taken from the value that weighs more, so that the rounding of one of vast
-      // variance does not swamp it.
-      const double Gap = Contrast.Cont[No][Site] = Left[Site] - Right[Site];
-      Merged[Site] = Share <= Rest ? Left[Site] - Gap * Share : Right[Site] + Gap * Rest;
+      // Equal values merge exactly, so a constant trait has no contrasts at all.
+      Contrast.Cont[No][Site] = Left[Site] - Right[Site];
+      Merged[Site] = Between(Left[Site], Right[Site], Share, Rest);
     }
     Contrast.Var[No] = T + U;
     Left = Merged;
