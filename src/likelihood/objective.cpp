@@ -157,6 +157,13 @@ std::vector<std::vector<double>> AlongTheRatesScale(const OPTIONS& Opt, const RA
   return Starts;
 }
 
+std::vector<double> PowersOfTenOfRates() {
+  std::vector<double> Powers;
+  for (int Power = -10; std::pow(10.0, Power) <= RateRange.Max; Power++)
+    Powers.push_back(std::pow(10.0, Power));
+  return Powers;
+}
+
 std::vector<std::vector<double>> AcrossTheTransforms(const OPTIONS& Opt, const RATES& Rates,
                                                      bool InPairs) {
   if (!Opt.UseContinuousData()) return {};

@@ -81,6 +81,10 @@ std::vector<std::vector<double>> AcrossKappa(const OPTIONS& Opt, const TREE& Tre
 // the rates' common scale, far from the one reached, where random starts below 1 seldom go.
 std::vector<std::vector<double>> AlongTheRatesScale(const OPTIONS& Opt, const RATES& Rates);
 
+// The powers of ten from 1e-10 to the largest rate, where the searches of rates look for a peak
+// that their starts may lie far from.
+std::vector<double> PowersOfTenOfRates();
+
 // The state's free vector with each estimated transform of a continuous model in turn at either
 // end of its range and at its neutral value, the others kept, or none; InPairs adds each two of
 // them so moved together. Peaks often lie at a bound, as with lambda at 0 and at 1, and where

@@ -9,6 +9,7 @@
 
 #include "foundation/golden.h"
 #include "likelihood/likelihood.h"
+#include "likelihood/objective.h"
 
 namespace cladovex {
 namespace {
@@ -50,9 +51,7 @@ double Opt1DDesc(const FUNCTION& Objective) {
   MINIMUM Best = Search(Objective, {0, 0.05, 0.1});
   for (const double Top : {1.0, 10.0, 100.0, 1000.0})
     KeepBest(Best, Search(Objective, {0, Top / 2, Top}));
-  std::vector<double> Powers;
-  for (int Power = -10; Power <= 3; Power++) Powers.push_back(std::pow(10.0, Power));
-  SearchAroundTheBestOf(Best, Objective, Powers, RateRange);
+  SearchAroundTheBestOf(Best, Objective, PowersOfTenOfRates(), RateRange);
   KeepBounds(Best, Objective, RateRange);
   return Best.X;
 }

@@ -120,9 +120,9 @@ class SEARCH {
     const int Free = NoOfFreeRates(Opt);
     if (Opt.UseContinuousData() || Free == 0) return;
     PEAK Shared{{}, Impossible};
-    for (int Power = -10; Power <= 3; Power++) {
+    for (const double Rate : PowersOfTenOfRates()) {
       Rates.Rates = Best.Rates;
-      std::fill_n(Rates.Rates.begin(), Free, std::pow(10.0, Power));
+      std::fill_n(Rates.Rates.begin(), Free, Rate);
       const double Lh = Likelihood(Opt, Trees, Rates);
       if (IsBetterLh(Lh, Shared.Lh)) Shared = {Rates.Rates, Lh};
     }
