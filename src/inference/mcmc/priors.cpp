@@ -42,11 +42,10 @@ double RateToBetaLh(double X, const PRIOR& Prior, int Cats) {
   return incbet(Shape.Beta, Shape.Alpha, 1 - Lower) - incbet(Shape.Beta, Shape.Alpha, 1 - Upper);
 }
 
-// The gamma distribution's probability of [X, Next], in units of its scale. Beyond its middle the
-// two lower tails are both close to 1, and their difference would lose to rounding what the upper
-// tails keep: far in the tail it would even come to 0.
-double GammaInterval(double Shape, double X, double Next) {
-  const double Below = igam(Shape, X);
+// The gamma distribution's probability of [X, Next], in units of its scale, where Below is its
+// lower tail at X. Beyond its middle the two lower tails are both close to 1, and their difference
+// would lose to rounding what the upper tails keep: far in the tail it would even come to 0.
+double GammaInterval(double Shape, double Below, double X, double Next) {
   return Below < 0.5 ? igam(Shape, Next) - Below : igamc(Shape, X) - igamc(Shape, Next);
 }
 
@@ -56,12 +55,14 @@ double PriorProbability(double X, const PRIOR& Prior, int Cats) {
   switch (Prior.Dist) {
     case DIST_BETA:
       return RateToBetaLh(X, Prior, Cats);
-    case DIST_GAMMA:
-      return igam(Second, X / First) > 0 ? GammaInterval(Second, X / First, Next / First) : 0;
+    case DIST_GAMMA: {
+      const double Below = igam(Second, X / First);
+      return Below > 0 ? GammaInterval(Second, Below, X / First, Next / First) : 0;
+    }
     case DIST_UNIFORM:
       return RANGE{First, Second}.Holds(X) ? 1 / (Second - First) : 0;
     case DIST_EXP:
-      return GammaInterval(1, X / First, Next / First);
+      return GammaInterval(1, igam(1, X / First), X / First, Next / First);
     case DIST_CHI:
       break;
   }
