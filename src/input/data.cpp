@@ -94,7 +94,7 @@ void CheckDescData(const TREES& Trees) {
 [[noreturn]] void RefuseSingleState(const std::string& DataFN) {
   const std::string Message =
       Format("There has to be more then one state in file %s\n", DataFN.c_str());
-  OUTFILE Log = OpenWrite(DataFN + ".log.txt");
+  OUTFILE Log = OpenWrite(DataFN + LogSuffix);
   Log.Write(Message);
   Log.Close();
   throw Fatal("%s", Message.c_str());

@@ -77,7 +77,7 @@ void PrintMCMCOpt(OUTFILE& Out, const OPTIONS& Opt) {
   PrintIfOn(Out, "Use RJ MCMC:", Opt.UseRJMCMC);
   if (Opt.UseRJMCMC && Opt.CapRJRatesNo != Unset)
     PrintLine(Out, "Cap RJ Rate Number:", Opt.CapRJRatesNo);
-  if (Opt.UseSchedule) PrintLine(Out, "Schedule File:", Opt.LogFN + ".Schedule.txt");
+  if (Opt.UseSchedule) PrintLine(Out, "Schedule File:", Opt.LogFN + ScheduleSuffix);
 
   if (Opt.AutoTuneRD) {
     PrintLine(Out, "Rate Dev:", "AutoTune");

@@ -115,7 +115,7 @@ OPTIONS CreatOptions(MODEL Model, ANALYSIS Analysis, const std::string& TreeFN,
   Opt.TestCorrel = Opt.UseContinuousData();
   Opt.TreeFN = TreeFN;
   Opt.DataFN = DataFN;
-  Opt.LogFN = DataFN + ".log.txt";
+  Opt.LogFN = DataFN + LogSuffix;
   Opt.Seed = GetSeed();
   Opt.Cores = GetMaxThreads();
   SetOptRates(Opt);

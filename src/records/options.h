@@ -36,6 +36,14 @@ struct VARDATA {
   int NoPoints() const { return static_cast<int>(Data.size()); }
 };
 
+// What a run adds to the name of its data file, or of its log, for the files that it names so.
+inline constexpr const char* LogSuffix = ".log.txt";            // of the data file, for the log
+inline constexpr const char* SummarySuffix = ".sum.txt";        // of the data file
+inline constexpr const char* KTTreesSuffix = ".KT.trees";       // of the data file
+inline constexpr const char* KTLogSuffix = ".KT.txt";           // of the data file
+inline constexpr const char* ScheduleSuffix = ".Schedule.txt";  // of the log
+inline constexpr const char* StonesSuffix = ".Stones.txt";      // of the log
+
 struct OPTIONS {
   MODEL Model = MODEL_MULTISTATE;
   ANALYSIS Analysis = ANALYSIS_ML;

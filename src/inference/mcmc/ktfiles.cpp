@@ -9,7 +9,7 @@ namespace cladovex {
 namespace {
 
 OUTFILE InitKTTreeFile(const OPTIONS& Opt, const TREES& Trees) {
-  OUTFILE File = OpenWrite(Opt.DataFN + ".KT.trees");
+  OUTFILE File = OpenWrite(Opt.DataFN + KTTreesSuffix);
   File.Write("#NEXUS\n\tBegin Trees;\n\t\tTranslate\n");
   for (const auto& Taxa : Trees.Taxa)
     File.Print("\t\t%d\t%s%s\n", Taxa->No, Taxa->Name.c_str(),
@@ -19,7 +19,7 @@ OUTFILE InitKTTreeFile(const OPTIONS& Opt, const TREES& Trees) {
 }
 
 OUTFILE IntiKTLogFile(const OPTIONS& Opt, const TREES& Trees) {
-  OUTFILE File = OpenWrite(Opt.DataFN + ".KT.txt");
+  OUTFILE File = OpenWrite(Opt.DataFN + KTLogSuffix);
   File.Print("%d\n", Trees.NoOfTaxa());
   for (const auto& Taxa : Trees.Taxa) File.Print("%d\t%s\n", Taxa->No, Taxa->Name.c_str());
 

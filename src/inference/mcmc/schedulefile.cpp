@@ -5,7 +5,7 @@
 namespace cladovex {
 
 SCHEDULEFILE PrintShedHeadder(const std::string& LogFN, const SCHEDULE& Schedule) {
-  SCHEDULEFILE Output = {OpenWrite(LogFN + ".Schedule.txt"), {}};
+  SCHEDULEFILE Output = {OpenWrite(LogFN + ScheduleSuffix), {}};
   auto& [File, Table] = Output;
   for (int Kind = 0; Kind < NoOfOpts; Kind++) {
     if (Schedule.Freq[Kind] == 0) continue;

@@ -2,6 +2,8 @@
 
 #include <cinttypes>
 
+#include "records/options.h"
+
 namespace cladovex {
 namespace {
 
@@ -19,7 +21,7 @@ void OutputStoneHeadder(OUTFILE& File, const STONES& Stones) {
 }  // namespace
 
 STONESAMPLER::STONESAMPLER(const STONES& Stones, const std::string& LogFN)
-    : Stones(Stones), File(OpenWrite(LogFN + ".Stones.txt")) {
+    : Stones(Stones), File(OpenWrite(LogFN + StonesSuffix)) {
   OutputStoneHeadder(File, Stones);
 }
 

@@ -60,7 +60,7 @@ void PrintSummary(const SUMMARY& Summary, const OPTIONS& Opt) {
   for (int State = 0; State < std::ssize(Summary.StateSums); State++)
     AddColumns(Table, IntCell(State), Summary.StateSums[State]);
 
-  OUTFILE File = OpenWrite(Opt.DataFN + ".sum.txt");
+  OUTFILE File = OpenWrite(Opt.DataFN + SummarySuffix);
   File.Write(Table.Header() + Table.Line());
   File.Close();
 }

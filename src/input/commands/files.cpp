@@ -119,13 +119,13 @@ void RefuseOutputsOverFiles(const OPTIONS& Opt) {
   std::vector<OUTPUT> Outputs = {{Opt.LogFN, "log"}};
   if (!Opt.SaveTrees.empty()) Outputs.push_back({Opt.SaveTrees, "saved trees"});
   if (Opt.SaveModels) Outputs.push_back({Opt.SaveModelsFN, "saved models"});
-  if (Chain && Opt.UseSchedule) Outputs.push_back({Opt.LogFN + ".Schedule.txt", "schedule"});
-  if (Chain && Opt.Stones) Outputs.push_back({Opt.LogFN + ".Stones.txt", "stones"});
+  if (Chain && Opt.UseSchedule) Outputs.push_back({Opt.LogFN + ScheduleSuffix, "schedule"});
+  if (Chain && Opt.Stones) Outputs.push_back({Opt.LogFN + StonesSuffix, "stones"});
   if (Chain && Opt.UseKinetree) {
-    Outputs.push_back({Opt.DataFN + ".KT.trees", "variable-rates trees"});
-    Outputs.push_back({Opt.DataFN + ".KT.txt", "variable-rates log"});
+    Outputs.push_back({Opt.DataFN + KTTreesSuffix, "variable-rates trees"});
+    Outputs.push_back({Opt.DataFN + KTLogSuffix, "variable-rates log"});
   }
-  if (!Chain && Opt.Summary) Outputs.push_back({Opt.DataFN + ".sum.txt", "summary"});
+  if (!Chain && Opt.Summary) Outputs.push_back({Opt.DataFN + SummarySuffix, "summary"});
 
   const auto Refuse = [](const std::string& Name, const char* Holds) {
     throw Fatal("Could not open file %s for writting, as it holds the %s\n", Name.c_str(), Holds);
