@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <optional>
 
 #include "foundation/continuedfraction.h"
 #include "foundation/mathlib.h"
@@ -11,10 +12,12 @@
 namespace cladovex {
 namespace {
 
-// The series and the continued fraction of the gamma integral need some 9 sqrt(A) terms and lose
-// digits as A grows. Beyond this shape the asymptotic expansion is the more accurate.
+// Past this shape, ln Γ(A) is large enough for the factor of both tails to lose digits when it is
+// taken as the difference of three large terms.
 constexpr double LargeShape = 1e6;
 
+// The series and the continued fraction need some 9 sqrt(A) terms; a shape beyond about 1e8 takes
+// more than this, and there the asymptotic expansion stands in for them.
 constexpr int MaxGammaTerms = 100000;
 constexpr int MaxBetaTerms = 300;
 constexpr double Big = 0x1p52;
@@ -27,11 +30,13 @@ double LogShortfall(double Mu) {
   return Mu * Mu * Sum;
 }
 
-// ln(X^A e^-X / Γ(A)), the factor that both tails share.
+// ln(X^A e^-X / Γ(A)), the factor that both tails share. For large shapes, from ln(1 + Mu) with
+// Mu = (X - A) / A and Stirling's series, where the large terms cancel before any rounding.
 double LnGammaFactor(double A, double X) {
   if (std::isinf(A) || std::isinf(X)) return -std::numeric_limits<double>::infinity();
   if (A <= LargeShape) return A * std::log(X) - X - lgam(A);
-  return 0.5 * std::log(A / (2 * std::numbers::pi)) - A * LogShortfall((X - A) / A);
+  const double Stirling = 1 / (12 * A) - 1 / (360 * A * A * A);
+  return 0.5 * std::log(A / (2 * std::numbers::pi)) - A * LogShortfall((X - A) / A) - Stirling;
 }
 
 // The upper tail for Side 1 and the lower for Side -1, by the uniform expansion of Temme (1979).
@@ -45,17 +50,21 @@ double LargeShapeTail(double A, double X, int Side) {
   return ndtr(-Side * Z) + Side * Density * (polevl(Eta, C0) + polevl(Eta, C1) / A);
 }
 
-double GammaSeries(double A, double X) {
+// Σ X^n / (A + 1)…(A + n), or nothing when it has not converged within MaxGammaTerms terms.
+std::optional<double> GammaSeries(double A, double X) {
   double Sum = 1;
   double Term = 1;
-  for (double Divisor = A + 1; Term / Sum > MACHEP; Divisor += 1) {
+  double Divisor = A + 1;
+  for (int N = 0; Term / Sum > MACHEP; N++, Divisor += 1) {
+    if (N == MaxGammaTerms) return std::nullopt;
     Term *= X / Divisor;
     Sum += Term;
   }
   return Sum;
 }
 
-double GammaFraction(double A, double X) {
+// Legendre's fraction, or nothing when it has not converged within MaxGammaTerms terms.
+std::optional<double> GammaFraction(double A, double X) {
   GAMMAFRACTION Fraction(A, X);
   double Value = Fraction.Value();
   for (int N = 0; N < MaxGammaTerms; N++) {
@@ -63,11 +72,11 @@ double GammaFraction(double A, double X) {
     if (Fraction.Q != 0) {
       const double Previous = Value;
       Value = Fraction.Value();
-      if (std::abs((Previous - Value) / Value) <= MACHEP) break;
+      if (std::abs((Previous - Value) / Value) <= MACHEP) return Value;
     }
     if (std::abs(Fraction.P) > Big) Fraction.Divide(Big);
   }
-  return Value;
+  return std::nullopt;
 }
 
 // 1 / (1 + d1 / (1 + d2 / ...)), where Odd(N) is d(2N + 1) and Even(N) is d(2N + 2).
@@ -133,8 +142,8 @@ double igam(double A, double X) {
     mtherr("igam", MATHERROR::Underflow);
     return 0;
   }
-  if (A > LargeShape) return LargeShapeTail(A, X, -1);
-  return GammaSeries(A, X) * std::exp(LnFactor) / A;
+  if (const auto Series = GammaSeries(A, X)) return *Series * std::exp(LnFactor) / A;
+  return LargeShapeTail(A, X, -1);
 }
 
 double igamc(double A, double X) {
@@ -144,8 +153,8 @@ double igamc(double A, double X) {
 
   const double LnFactor = LnGammaFactor(A, X);
   if (LnFactor < -MAXLOG) return 0;
-  if (A > LargeShape) return LargeShapeTail(A, X, 1);
-  return GammaFraction(A, X) * std::exp(LnFactor);
+  if (const auto Fraction = GammaFraction(A, X)) return *Fraction * std::exp(LnFactor);
+  return LargeShapeTail(A, X, 1);
 }
 
 double pseries(double A, double B, double X) {

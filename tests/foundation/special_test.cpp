@@ -54,17 +54,20 @@ TEST(IncompleteGamma, StaysAccurateForHugeShapes) {
       EXPECT_THAT(igamc(A + 1, X), Near(igamc(A, X) + Poisson, 2e-8)) << Z;
   }
   // Summed to 40 digits. In double precision, the series or the fraction times the factor
-  // exp(A ln X - X - lgam(A)) would be some 1e-9 off here, and 1e-6 by A = 1e9.
+  // exp(A ln X - X - lgam(A)) would be some 1e-9 off here, and 1e-6 by A = 1e9. The first two
+  // lie near the ends of the range, where a few terms of an expansion in 1 / A are 5e-13 off.
   const struct {
     double (*Tail)(double, double);
     double A, X, Expected;
-  } Known[] = {{igam, 1.5e6, 1457000, 1.4352877461576563e-275},
+  } Known[] = {{igam, 1000001, 963001, 1.6431268748294608e-307},
+               {igamc, 1000001, 1037001, 7.8202741548543536e-293},
+               {igam, 1.5e6, 1457000, 1.4352877461576563e-275},
                {igamc, 1.5e6, 1506000, 4.9722186676319747e-7},
                {igam, 1e8, 99800000, 2.1082443672341444e-89},
                {igamc, 1e8, 100010000, 0.15865525352820119},
                {igamc, 1e8, 100350000, 4.679196418743119e-268}};
   for (const auto& [Tail, Shape, X, Expected] : Known)
-    EXPECT_THAT(Tail(Shape, X), Near(Expected, 1e-12)) << Shape << " " << X;
+    EXPECT_THAT(Tail(Shape, X), Near(Expected, 2e-13)) << Shape << " " << X;
   EXPECT_NEAR(igam(0x1p80, 0x1p80 + 0x1p40), gsl_cdf_ugaussian_P(1), 1e-12);
   EXPECT_EQ(igam(1e300, 1e300), 0.5);
 }
