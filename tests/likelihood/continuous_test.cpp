@@ -58,6 +58,17 @@ double LhOf(MODEL Model, const SAMPLE& Sample, const std::string& Commands = "")
   return Lh;
 }
 
+// A likelihood known from arithmetic of many digits, of a model under a line of commands.
+struct KNOWNLH {
+  MODEL Model;
+  const char* Commands;
+  double Lh;
+
+  std::string Name() const {
+    return std::string(MODELNAMES[static_cast<int>(Model)]) + ": " + Commands;
+  }
+};
+
 // A fit of least squares by dense algebra on V, with GSL's Cholesky factors: what the pass over
 // the tree must agree with.
 struct DENSEFIT {
@@ -245,20 +256,15 @@ TEST(LeastSquares, KeepsSigmaAndTheFitWhereOUMakesContrastsOfVastWeight) {
       "E -1.442789 -0.161559 -0.735902\nF -0.453794 0.313723 1.155861\n"
       "G 1.279405 -0.561738 1.649151\nH 0.845190 -0.328593 -2.157880\n"
       "I 0.594818 1.541905 1.356741\nJ 0.524971 -0.103687 0.709373\n"};
-  struct CASE {
-    MODEL Model;
-    const char* Commands;
-    double Lh;
-  };
-  for (const auto& [Model, Commands, Known] :
-       {CASE{MODEL_CON_RANDWALK, "ou 12", -359.54528141252546},
-        CASE{MODEL_CON_RANDWALK, "ou 30", -881.21378210406175},
-        CASE{MODEL_CON_DIRECTIONAL, "ou 12", -359.54528141252546},
-        CASE{MODEL_CON_DIRECTIONAL, "ou 30", -881.21378210406175},
-        CASE{MODEL_CON_REGRESSION, "ou 12", -36.673313199124656},
-        CASE{MODEL_CON_REGRESSION, "ou 30", -64.866312088860097}})
-    EXPECT_NEAR(LhOf(Model, Uneven, Commands), Known, 1e-9 * std::fabs(Known))
-        << MODELNAMES[static_cast<int>(Model)] << ": " << Commands;
+  const KNOWNLH Cases[] = {{MODEL_CON_RANDWALK, "ou 12", -359.54528141252546},
+                           {MODEL_CON_RANDWALK, "ou 30", -881.21378210406175},
+                           {MODEL_CON_DIRECTIONAL, "ou 12", -359.54528141252546},
+                           {MODEL_CON_DIRECTIONAL, "ou 30", -881.21378210406175},
+                           {MODEL_CON_REGRESSION, "ou 12", -36.673313199124656},
+                           {MODEL_CON_REGRESSION, "ou 30", -64.866312088860097}};
+  for (const KNOWNLH& Known : Cases)
+    EXPECT_NEAR(LhOf(Known.Model, Uneven, Known.Commands), Known.Lh, 1e-9 * std::fabs(Known.Lh))
+        << Known.Name();
 
   // The contrast correlation differs from the random walk by a constant of the tree's size alone,
   // which a mild OU shows.
@@ -474,21 +480,15 @@ TEST(LeastSquares, AShortBranchDeepInTheTreeKeepsItsLength) {
   const SAMPLE Deep = {
       {"(((1:0,2:0):12.4,(3:20.7,7:20.7):0.000001):31.2,(4:40.5,(5:10.3,6:10.3):30.2):3.6)"},
       "A 1 2\nB 1.3 1.7\nC 0.3 1.1\nD -0.5 0.9\nE 2.2 -1\nF 0.1 0.4\nG 0.7 0.2\n"};
-  struct CASE {
-    MODEL Model;
-    const char* Commands;
-    double Lh;
-  };
-  for (const auto& [Model, Commands, Known] :
-       {CASE{MODEL_CON_RANDWALK, "", -63.411398386764467},
-        CASE{MODEL_CON_RANDWALK, "delta 1.5", -62.4311875976074},
-        CASE{MODEL_CON_RANDWALK, "ou 0.2", -62.33887452779435},
-        CASE{MODEL_CON_RANDWALK, "lambda 0.5", -17.713817567977077},
-        CASE{MODEL_CON_REGRESSION, "ou 0.02", 2.1070322859842479},
-        CASE{MODEL_CONTRAST, "delta 1.5", -129.03068889712824},
-        CASE{MODEL_CONTRAST_REG, "ou 0.2", -1.1857050816778451}})
-    EXPECT_NEAR(LhOf(Model, Deep, Commands), Known, 1e-9)
-        << MODELNAMES[static_cast<int>(Model)] << ": " << Commands;
+  const KNOWNLH Cases[] = {{MODEL_CON_RANDWALK, "", -63.411398386764467},
+                           {MODEL_CON_RANDWALK, "delta 1.5", -62.4311875976074},
+                           {MODEL_CON_RANDWALK, "ou 0.2", -62.33887452779435},
+                           {MODEL_CON_RANDWALK, "lambda 0.5", -17.713817567977077},
+                           {MODEL_CON_REGRESSION, "ou 0.02", 2.1070322859842479},
+                           {MODEL_CONTRAST, "delta 1.5", -129.03068889712824},
+                           {MODEL_CONTRAST_REG, "ou 0.2", -1.1857050816778451}};
+  for (const KNOWNLH& Known : Cases)
+    EXPECT_NEAR(LhOf(Known.Model, Deep, Known.Commands), Known.Lh, 1e-9) << Known.Name();
 }
 
 // Where a tip of vast variance is joined first, the joint value kept its rounding: of A's 5000 in
