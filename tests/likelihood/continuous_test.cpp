@@ -474,8 +474,8 @@ TEST(LeastSquares, ANodeWithOneChildIsOneLongerBranch) {
 }
 
 // Two taxa on tips of length 0, raised to a thousandth of a branch of 1e-6, 44 from the root. As
-// differences of depths, their lengths kept only a few digits. The true values are of 50-digit
-// arithmetic: dense GLS on V from the tree, transformed as each transform defines it.
+// differences of depths, their lengths would keep only a few digits. The true values are of
+// 50-digit arithmetic: dense GLS on V from the tree, transformed as each transform defines it.
 TEST(LeastSquares, AShortBranchDeepInTheTreeKeepsItsLength) {
   const SAMPLE Deep = {
       {"(((1:0,2:0):12.4,(3:20.7,7:20.7):0.000001):31.2,(4:40.5,(5:10.3,6:10.3):30.2):3.6)"},
@@ -491,9 +491,10 @@ TEST(LeastSquares, AShortBranchDeepInTheTreeKeepsItsLength) {
     EXPECT_NEAR(LhOf(Known.Model, Deep, Known.Commands), Known.Lh, 1e-9) << Known.Name();
 }
 
-// Where a tip of vast variance is joined first, the joint value kept its rounding: of A's 5000 in
-// the others' 1 and 1.000001, and of C's depth of 216 in the trend's column, whose other depths
-// are near 1e-12 under delta. The true values are of 50-digit arithmetic on the data as doubles.
+// Where a tip of vast variance is joined first, a joint value formed from it keeps its rounding:
+// of A's 5000 in the others' 1 and 1.000001, and of C's depth of 216 in the trend's column, whose
+// other depths are near 1e-12 under delta. The true values are of 50-digit arithmetic on the data
+// as doubles.
 TEST(LeastSquares, AJointValueKeepsTheDigitsOfTheValueThatWeighsMore) {
   const SAMPLE Polytomy = {{"(1:1000,2:0.000000001,3:0.000000001,4:0.5)"},
                            "A 5000 1\nB 1 2\nC 1.000001 2.5\nD 1.3 0.4\n"};

@@ -502,8 +502,8 @@ TEST(TransitionMatrix, KeepsTheRelativePrecisionOfEveryEntry) {
 }
 
 // A rate at its lower bound beside rates of 1 to 7 is below the rounding of the eigen system, so
-// its chances there are lost: the independent model with alpha2 at 1e-16 had the chance of (0,1)
-// at half its value after any length.
+// the eigen system alone loses its chances: for the independent model with alpha2 at 1e-16 it
+// gives the chance of (0,1) at half its value after any length.
 TEST(TransitionMatrix, KeepsTheChancesOfARateAtItsLowerBound) {
   INVINFO Info(4, 1);
   Info.A = MatrixOf(
