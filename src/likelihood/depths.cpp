@@ -24,7 +24,8 @@ double GetTinyBL(const TREES& Trees) {
 template <typename DEPTH, typename SHORT>
 void ChangeDepths(TREE& Tree, DEPTH Depth, SHORT Short) {
   constexpr double ShortShare = 0.01;  // which leaves at most two digits to rounding
-  std::vector<double> Old(Tree.NoNodes());
+  std::vector<double>& Old = Tree.OldDepths;
+  Old.resize(Tree.NoNodes());
   for (NODE* Node : Tree.NodeList) {
     const double New = Depth(*Node);
     if (Node != Tree.Root) {
@@ -39,6 +40,21 @@ void ChangeDepths(TREE& Tree, DEPTH Depth, SHORT Short) {
   }
 }
 
+double DeepestTip(const TREE& Tree) {
+  return std::ranges::max(Tree.Tips, {}, &NODE::DistToRoot)->DistToRoot;
+}
+
+// ln (e^X - 1), for X above 0, without overflow.
+double LogExpm1(double X) { return X + std::log(-std::expm1(-X)); }
+
+// ln (1 + e^X), without overflow.
+double Log1pExp(double X) { return X > 0 ? X + std::log1p(std::exp(-X)) : std::log1p(std::exp(X)); }
+
+// ln CaclOU.
+double LogOU(double Depth, double Alpha, double T) {
+  return std::log(-std::expm1(-2 * Alpha * Depth)) - 2 * Alpha * (T - Depth) - std::log(2 * Alpha);
+}
+
 }  // namespace
 
 double CaclOU(double Depth, double Alpha, double T) {
@@ -46,7 +62,7 @@ double CaclOU(double Depth, double Alpha, double T) {
 }
 
 void CalcOU(TREE& Tree, double Alpha) {
-  const double T = std::ranges::max(Tree.Tips, {}, &NODE::DistToRoot)->DistToRoot;
+  const double T = DeepestTip(Tree);
   ChangeDepths(
       Tree, [&](const NODE& Node) { return CaclOU(Node.DistToRoot, Alpha, T); },
       [&](const NODE& Node, double, double) {
@@ -62,6 +78,21 @@ void CalcDelta(TREE& Tree, double Delta) {
         if (!(Above > 0 && Node.DistToRoot > 0)) return std::pow(Node.DistToRoot, Delta) - NewAbove;
         return NewAbove * std::expm1(Delta * std::log1p(Node.Length / Above));
       });
+}
+
+void CalcOUDelta(TREE& Tree, double Alpha, double Delta) {
+  const double T = DeepestTip(Tree);
+  const auto Depth = [&](const NODE& Node) {
+    return std::exp(Delta * LogOU(Node.DistToRoot, Alpha, T));
+  };
+  ChangeDepths(Tree, Depth, [&](const NODE& Node, double Above, double NewAbove) {
+    if (!(Above > 0)) return Depth(Node) - NewAbove;
+    // ln (1 + the branch's share of the depth above it under OU), which is
+    // ln (1 + (e^(2 Alpha Length) - 1) / (1 - e^(-2 Alpha Above))).
+    const double LogShare =
+        LogExpm1(2 * Alpha * Node.Length) - std::log(-std::expm1(-2 * Alpha * Above));
+    return NewAbove * std::expm1(Delta * Log1pExp(LogShare));
+  });
 }
 
 void CalcLambda(TREE& Tree, double Lambda) {

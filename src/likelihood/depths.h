@@ -14,6 +14,11 @@ double CaclOU(double Depth, double Alpha, double T);
 void CalcOU(TREE& Tree, double Alpha);
 
 void CalcDelta(TREE& Tree, double Delta);
+
+// CalcOU and then CalcDelta, with each power taken of the logarithm of OU's depth. Those depths
+// pass below the smallest double where 2 Alpha (T - depth) passes about 745, as on trees in
+// millions of years, while a small Delta takes them near 1.
+void CalcOUDelta(TREE& Tree, double Alpha, double Delta);
 void CalcLambda(TREE& Tree, double Lambda);
 
 // A tip of length 0 would make V singular, so every tip gets at least a thousandth of the shortest

@@ -48,6 +48,7 @@ struct TREE {
   std::vector<NODE*> PNodes;  // the parallel points: disjoint subtrees of about equal size
 
   std::unique_ptr<CONVAR> ConVars;  // only while a least-squares model uses this tree
+  std::vector<double> OldDepths;    // by NODE::ID, the work of a transform of the depths
 
   int NoNodes() const { return static_cast<int>(NodeList.size()); }
   int NoContrast() const { return Root->NoTaxa - 1; }

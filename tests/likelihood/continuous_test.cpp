@@ -491,6 +491,23 @@ TEST(LeastSquares, AShortBranchDeepInTheTreeKeepsItsLength) {
     EXPECT_NEAR(LhOf(Known.Model, Deep, Known.Commands), Known.Lh, 1e-9) << Known.Name();
 }
 
+// OU of alpha 5 takes the depths of the nodes near the root of a tree of height 100 far below the
+// smallest double, and delta 0.001 brings them back near 1; beside them the branch of 1e-6, and
+// the tips below it, raised to a thousandth of it, are short. The true values are of 60-digit
+// arithmetic: dense GLS on V from the tree, transformed as each transform defines it. OU 0.2 stays
+// within range and guards the usual route.
+TEST(LeastSquares, DeltaAfterOUKeepsTheDepthsThatOUTakesBelowTheSmallestDouble) {
+  const SAMPLE Deep = {{"((1:10,2:10):90,(3:80,(4:0,5:0):0.000001):19.999999)"},
+                       "A 1.0 0.3\nB 2.5 1.1\nC -0.5 0.2\nD 0.7 -0.4\nE 0.9 0.5\n"};
+  const KNOWNLH Cases[] = {{MODEL_CON_RANDWALK, "ou 5; delta 0.001", -47.052549693805426},
+                           {MODEL_CONTRAST, "ou 5; delta 0.001", -96.204969525732066},
+                           {MODEL_CON_RANDWALK, "ou 0.2; delta 0.5", -49.478607448261473}};
+  for (const KNOWNLH& Known : Cases)
+    EXPECT_NEAR(LhOf(Known.Model, Deep, Known.Commands), Known.Lh, 1e-9) << Known.Name();
+  const SAMPLE Trend = {Deep.TreeStrings, "A 1.0\nB 2.5\nC -0.5\nD 0.7\nE 0.9\n"};
+  EXPECT_NEAR(LhOf(MODEL_CON_DIRECTIONAL, Trend, "ou 5; delta 0.001"), -44.34229127460759, 1e-9);
+}
+
 // Where a tip of vast variance is joined first, a joint value formed from it keeps its rounding:
 // of A's 5000 in the others' 1 and 1.000001, and of C's depth of 216 in the trend's column, whose
 // other depths are near 1e-12 under delta. The true values are of 50-digit arithmetic on the data

@@ -73,8 +73,13 @@ void SetKappaDepths(TREE& Tree, double Kappa) {
 
 void SetStateDepths(TREE& Tree, const RATES& Rates) {
   SetKappaDepths(Tree, Rates.Kappa);
-  if (Rates.OU != Unset) CalcOU(Tree, std::max(Rates.OU, OURange.Min));
-  if (Rates.Delta != Unset) CalcDelta(Tree, Rates.Delta);
+  const double OU = std::max(Rates.OU, OURange.Min);
+  if (Rates.OU != Unset && Rates.Delta != Unset)
+    CalcOUDelta(Tree, OU, Rates.Delta);
+  else if (Rates.OU != Unset)
+    CalcOU(Tree, OU);
+  else if (Rates.Delta != Unset)
+    CalcDelta(Tree, Rates.Delta);
   if (Rates.Lambda != Unset) CalcLambda(Tree, Rates.Lambda);
 }
 

@@ -12,25 +12,32 @@ void KeepingTotal(TREE& Tree, auto Change) {
   ScaleSubTree(Tree, *Tree.Root, Total / SumNodeBL(Tree, *Tree.Root));
 }
 
-// A transform of the depths, from those of the lengths as they stand.
-template <void ChangeDepths(TREE&, double)>
-void OnLengths(TREE& Tree, double Value) {
-  SetTreeDistToRoot(Tree);
-  ChangeDepths(Tree, Value);
-}
-
 }  // namespace
 
 void TransformContrastTree(TREE& Tree, const PARAMETERS& Rates, bool Norm) {
-  const auto Apply = [&](void (*Transform)(TREE&, double), double Value) {
+  const auto Apply = [&](double Value, auto Transform) {
     if (Value == Unset) return;
-    if (!Norm) return Transform(Tree, Value);
-    KeepingTotal(Tree, [&] { Transform(Tree, Value); });
+    if (Norm)
+      KeepingTotal(Tree, Transform);
+    else
+      Transform();
   };
-  Apply(TreeBLToPower, Rates.Kappa);
-  Apply(OnLengths<CalcOU>, Rates.OU);
-  Apply(OnLengths<CalcDelta>, Rates.Delta);
-  Apply(OnLengths<CalcLambda>, Rates.Lambda);
+  // A transform of the depths, from those of the lengths as they stand.
+  const auto OnDepths = [&](double Value, auto Transform) {
+    Apply(Value, [&] {
+      SetTreeDistToRoot(Tree);
+      Transform();
+    });
+  };
+  Apply(Rates.Kappa, [&] { TreeBLToPower(Tree, Rates.Kappa); });
+  // Together, they keep the total once: a factor on OU's depths would be taken out after delta.
+  if (Rates.OU != Unset && Rates.Delta != Unset) {
+    OnDepths(Rates.OU, [&] { CalcOUDelta(Tree, Rates.OU, Rates.Delta); });
+  } else {
+    OnDepths(Rates.OU, [&] { CalcOU(Tree, Rates.OU); });
+    OnDepths(Rates.Delta, [&] { CalcDelta(Tree, Rates.Delta); });
+  }
+  OnDepths(Rates.Lambda, [&] { CalcLambda(Tree, Rates.Lambda); });
 }
 
 void Kinetree(TREE& Tree, const KINETREE& Scalings) {
