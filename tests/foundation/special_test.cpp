@@ -53,9 +53,10 @@ TEST(IncompleteGamma, StaysAccurateForHugeShapes) {
     else
       EXPECT_THAT(igamc(A + 1, X), Near(igamc(A, X) + Poisson, 2e-8)) << Z;
   }
-  // Summed to 40 digits. In double precision, the series or the fraction times the factor
-  // exp(A ln X - X - lgam(A)) would be some 1e-9 off here, and 1e-6 by A = 1e9. The first two
-  // lie near the ends of the range, where a few terms of an expansion in 1 / A are 5e-13 off.
+  // Summed to 40 digits (exact/incomplete_gamma.py). In double precision, the series or the
+  // fraction times the factor exp(A ln X - X - lgam(A)) would be some 1e-9 off here, and 1e-6 by
+  // A = 1e9. The first two lie near the ends of the range, where a few terms of an expansion in
+  // 1 / A are 5e-13 off.
   const struct {
     double (*Tail)(double, double);
     double A, X, Expected;

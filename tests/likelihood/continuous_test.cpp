@@ -229,7 +229,8 @@ TEST(LeastSquares, ThePassOverTheTreeAgreesWithDenseAlgebra) {
 
 TEST(LeastSquares, KeepsTheSlopesWhereOUMakesSomeVariancesTiny) {
   // Under OU the shallow tip A has a variance near e^-82 of the deepest's, and X' V^-1 X for the
-  // intercept and slopes has a condition of 1e28; the true values are of 80-digit arithmetic.
+  // intercept and slopes has a condition of 1e28; the true values are of 80-digit arithmetic
+  // (exact/least_squares.py).
   const SAMPLE Uneven = {
       {"(1:0.3,((2:1.2,3:0.9):2.1,((4:0.4,5:2.2):1,(6:0.05,7:1.5,8:2.6):0.8):1.6):0.5)"},
       "A 1.2 0.3 -1.1\nB 0.4 1.7 0.2\nC -0.8 0.9 1.4\nD 2.1 -0.6 0.5\n"
@@ -246,7 +247,8 @@ TEST(LeastSquares, KeepsSigmaAndTheFitWhereOUMakesContrastsOfVastWeight) {
   // to e^240 (ou 30) times others. As sums of products of residuals, Sigma of the three traits kept
   // only the heaviest, and looked singular; the regression's normal equations lost its fit. At
   // these strengths a trend in the depths explains nothing more than the root value. The true
-  // values are of 400-digit arithmetic: dense GLS on V from the OU formula, by Cholesky's factors.
+  // values are of 400-digit arithmetic: dense GLS on V from the OU formula
+  // (exact/least_squares.py).
   const SAMPLE Uneven = {
       {"(8:2.351159,(1:0.109958,(((5:0.453281,((7:0.417204,9:1.060109):1.537829,10:0.264493):"
        "0.404502):0.372197,2:1.275180):0.749251,((6:0.502332,3:1.503401):0.371763,4:0.767444):"
@@ -475,7 +477,8 @@ TEST(LeastSquares, ANodeWithOneChildIsOneLongerBranch) {
 
 // Two taxa on tips of length 0, raised to a thousandth of a branch of 1e-6, 44 from the root. As
 // differences of depths, their lengths would keep only a few digits. The true values are of
-// 50-digit arithmetic: dense GLS on V from the tree, transformed as each transform defines it.
+// 50-digit arithmetic: dense GLS on V from the tree, transformed as each transform defines it
+// (exact/least_squares.py).
 TEST(LeastSquares, AShortBranchDeepInTheTreeKeepsItsLength) {
   const SAMPLE Deep = {
       {"(((1:0,2:0):12.4,(3:20.7,7:20.7):0.000001):31.2,(4:40.5,(5:10.3,6:10.3):30.2):3.6)"},
@@ -511,7 +514,7 @@ TEST(LeastSquares, DeltaAfterOUKeepsTheDepthsThatOUTakesBelowTheSmallestDouble) 
 // Where a tip of vast variance is joined first, a joint value formed from it keeps its rounding:
 // of A's 5000 in the others' 1 and 1.000001, and of C's depth of 216 in the trend's column, whose
 // other depths are near 1e-12 under delta. The true values are of 50-digit arithmetic on the data
-// as doubles.
+// as doubles (exact/least_squares.py).
 TEST(LeastSquares, AJointValueKeepsTheDigitsOfTheValueThatWeighsMore) {
   const SAMPLE Polytomy = {{"(1:1000,2:0.000000001,3:0.000000001,4:0.5)"},
                            "A 5000 1\nB 1 2\nC 1.000001 2.5\nD 1.3 0.4\n"};
