@@ -497,8 +497,8 @@ TEST(LeastSquares, AShortBranchDeepInTheTreeKeepsItsLength) {
 // OU of alpha 5 takes the depths of the nodes near the root of a tree of height 100 far below the
 // smallest double, and delta 0.001 brings them back near 1; beside them the branch of 1e-6, and
 // the tips below it, raised to a thousandth of it, are short. The true values are of 60-digit
-// arithmetic: dense GLS on V from the tree, transformed as each transform defines it. OU 0.2 stays
-// within range and guards the usual route.
+// arithmetic: dense GLS on V from the tree, transformed as each transform defines it
+// (exact/least_squares.py). OU 0.2 stays within range and guards the usual route.
 TEST(LeastSquares, DeltaAfterOUKeepsTheDepthsThatOUTakesBelowTheSmallestDouble) {
   const SAMPLE Deep = {{"((1:10,2:10):90,(3:80,(4:0,5:0):0.000001):19.999999)"},
                        "A 1.0 0.3\nB 2.5 1.1\nC -0.5 0.2\nD 0.7 -0.4\nE 0.9 0.5\n"};

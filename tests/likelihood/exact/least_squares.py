@@ -243,6 +243,22 @@ def a_short_branch_deep_in_the_tree_keeps_its_length():
         show(f"{model}, {commands or 'no transform'}: Lh", FIT(model, tree, data, commands).lh)
 
 
+def delta_after_ou_keeps_the_depths_that_ou_takes_below_the_smallest_double():
+    tree = "((1:10,2:10):90,(3:80,(4:0,5:0):0.000001):19.999999)"
+    data = "A 1.0 0.3\nB 2.5 1.1\nC -0.5 0.2\nD 0.7 -0.4\nE 0.9 0.5\n"
+    mp.dps = 60
+    print("DeltaAfterOUKeepsTheDepthsThatOUTakesBelowTheSmallestDouble")
+    for model, commands in [
+        ("randwalk", "ou 5; delta 0.001"),
+        ("contrast", "ou 5; delta 0.001"),
+        ("randwalk", "ou 0.2; delta 0.5"),
+    ]:
+        show(f"{model}, {commands}: Lh", FIT(model, tree, data, commands).lh)
+    data = "A 1.0\nB 2.5\nC -0.5\nD 0.7\nE 0.9\n"
+    fit = FIT("directional", tree, data, "ou 5; delta 0.001")
+    show("directional, ou 5; delta 0.001: Lh", fit.lh)
+
+
 def a_joint_value_keeps_the_digits_of_the_value_that_weighs_more():
     polytomy = "(1:1000,2:0.000000001,3:0.000000001,4:0.5)"
     data = "A 5000 1\nB 1 2\nC 1.000001 2.5\nD 1.3 0.4\n"
@@ -260,4 +276,5 @@ def a_joint_value_keeps_the_digits_of_the_value_that_weighs_more():
 keeps_the_slopes_where_ou_makes_some_variances_tiny()
 keeps_sigma_and_the_fit_where_ou_makes_contrasts_of_vast_weight()
 a_short_branch_deep_in_the_tree_keeps_its_length()
+delta_after_ou_keeps_the_depths_that_ou_takes_below_the_smallest_double()
 a_joint_value_keeps_the_digits_of_the_value_that_weighs_more()
