@@ -88,6 +88,7 @@ struct PRUNING {
   bool ShareSites = true;
   std::vector<std::vector<QUAD>> QuadPartial;  // a row of conditional likelihoods per NODE::ID
   std::vector<std::vector<int>> Scales;        // beside each, the powers of two taken out per row
+  std::vector<std::vector<int>> Apart;         // and per state, the further ones of a state apart
   std::vector<std::vector<DOUBLEDOUBLE>> DoublePartial;  // the same rows, for the faster pass
 
   // The rows of the root and then of each node of interest, per site, averaged over the gamma

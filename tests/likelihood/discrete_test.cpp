@@ -337,6 +337,30 @@ TEST(DiscreteLh, GivesTheClosedFormFromFewTipsToRowsThatWouldUnderflow) {
   }
 }
 
+// The covarion model keeps branches of length 0, where P is the identity. A polytomy of Tips in 00
+// beside a sister in 11, both on such branches, leaves the root only the polytomy's 11 states,
+// which lie further below its 00 states than the 128-bit range reaches: 2 (P[11][00] +
+// P[11][00'])^Tips / 8 under equal rates, a tiny share of the row until the sister is reached.
+TEST(DiscreteLh, KeepsAStateThatOnlyABranchOfLengthZeroAllows) {
+  constexpr int Tips = 1000;
+  std::string Tree = "((", Data;
+  for (int No = 1; No <= Tips; No++) {
+    Tree += Format("%d:0.01%s", No, No < Tips ? "," : "):0,");
+    Data += TaxonName(No) + " 0 0\n";
+  }
+  Tree += Format("%d:0)", Tips + 1);
+  Data += TaxonName(Tips + 1) + " 1 1\n";
+  PREPARED Run(MODEL_DISC_COVARION, ANALYSIS_ML, {{Tree}, Data}, "restrictall 0.1; pis uni");
+
+  const MATRIX Square = MatrixOf({{0, 1, 1, 0}, {1, 0, 0, 1}, {1, 0, 0, 1}, {0, 1, 1, 0}});
+  MATRIX Rates = Hidden(Square, Square, 1, 1);
+  for (double& Rate : Rates.Data) Rate *= 0.1;
+  const MATRIX P = Transitions(Rates, 0.01);
+  const double Reaches = P[3][0] + P[3][4];
+  EXPECT_NEAR(P[7][0] + P[7][4], Reaches, 1e-15);
+  EXPECT_NEAR(Run.Lh(), std::log(2.0 / 8) + Tips * std::log(Reaches), 1e-9 * Tips);
+}
+
 // Double-double against 128-bit arithmetic, which holds every exact product of two doubles. The
 // values span the range in which the pruning keeps double-double, and the low parts are drawn
 // apart from the high ones, as sums leave them.

@@ -231,7 +231,8 @@ REAL PlusPositive(REAL X, REAL Y) {
 // One site under one gamma category, with conditional likelihoods of the type REAL. With Scales,
 // which has a count per NODE::ID, a row's true values are its own times 2^-Scales. A double-double
 // product that still leaves the range where it holds its precision sets Lost, and the site must
-// then be pruned again in 128 bits.
+// then be pruned again in 128 bits. In 128 bits a state too far below the largest of its row to
+// share its scale keeps the further powers of two taken out of it in Apart, beside its row's.
 template <class REAL>
 struct SITEPASS {
   const OPTIONS& Opt;
@@ -241,6 +242,7 @@ struct SITEPASS {
   std::span<REAL> Rows;
   std::span<int> Scales = {};
   std::atomic<bool>* Lost = nullptr;
+  std::span<int> Apart = {};
 
   std::span<REAL> Row(const NODE& Node) const {
     return Rows.subspan(static_cast<size_t>(Node.ID) * Site.NoOfStates, Site.NoOfStates);
@@ -248,16 +250,32 @@ struct SITEPASS {
 
   int Scale(const NODE& Node) const { return Node.Tip() || Scales.empty() ? 0 : Scales[Node.ID]; }
 
+  std::span<int> ApartPowers(const NODE& Node) const {
+    if (Node.Tip() || Apart.empty()) return {};
+    return Apart.subspan(static_cast<size_t>(Node.ID) * Site.NoOfStates, Site.NoOfStates);
+  }
+
+  // A state's value on the scale of its row, for the rows that the pruning ends with: no branch
+  // follows, so one kept apart is negligible there beside the row's largest.
+  REAL OnRowScale(const NODE& Node, int State) const {
+    const REAL Value = Row(Node)[State];
+    if constexpr (std::is_same_v<REAL, QUAD>) {
+      const std::span<const int> Powers = ApartPowers(Node);
+      if (!Powers.empty() && Powers[State] != 0) return Value * ScalePower(-Powers[State]);
+    }
+    return Value;
+  }
+
   // Fills the row of an internal node from those of its children.
   void NodeLhQuadDouble(const NODE& Node) const {
     const std::span<REAL> Lh = Row(Node);
     const NODE& First = *Node.NodeList.front();
-    BranchLh(First, Lh);
-    int Powers = Scale(First);  // one factor cannot leave the range: it is checked with the next
     std::array<int, MaxStates> StatePowers{};
+    BranchLh(First, Lh, StatePowers);
+    int Powers = Scale(First);  // one factor cannot leave the range: it is checked with the next
     std::array<REAL, MaxStates> Factor;
     for (const NODE* Child : NODESPAN(Node.NodeList).subspan(1)) {
-      BranchLh(*Child, Factor);
+      BranchLh(*Child, Factor, StatePowers);
       for (int From = 0; From < Site.NoOfStates; From++) {
         const REAL Product = Times(Lh[From], Factor[From]);
         if constexpr (std::is_same_v<REAL, DOUBLEDOUBLE>)
@@ -270,7 +288,7 @@ struct SITEPASS {
     if (Node.FossilState != Unset) FossilLh(Node);
     if (Node.NodeList.size() == 1 || Node.FossilState != Unset)
       KeepInRange(Lh, Powers, StatePowers);
-    if constexpr (std::is_same_v<REAL, QUAD>) ShareOneScale(Lh, Powers, StatePowers);
+    if constexpr (std::is_same_v<REAL, QUAD>) ShareOneScale(Node, Powers, StatePowers);
     if (!Scales.empty()) Scales[Node.ID] = Powers;
   }
 
@@ -300,9 +318,13 @@ struct SITEPASS {
   }
 
   // Brings the states to the scale of the largest, which KeepInRange left at least 2^-ScaleStep, so
-  // that the row keeps that bound. A state that falls below the range there is negligible beside
-  // it.
-  void ShareOneScale(std::span<QUAD> Lh, int& Powers, std::span<const int> StatePowers) const {
+  // that the row keeps that bound. A state that would fall below the range there is negligible
+  // beside it only while both are added into every later sum: a branch of length 0 or a fossil can
+  // still leave it alone. So where there is room it keeps its own scale.
+  void ShareOneScale(const NODE& Node, int& Powers, std::span<const int> StatePowers) const {
+    const std::span<QUAD> Lh = Row(Node);
+    const std::span<int> Own = ApartPowers(Node);
+    std::ranges::fill(Own, 0);
     const auto Exponent = [&](size_t State) {
       return BinaryExponent(Lh[State]) - StatePowers[State];
     };
@@ -311,15 +333,28 @@ struct SITEPASS {
       if (Lh[State] != 0 && (!Largest || Exponent(State) > Exponent(*Largest))) Largest = State;
     if (!Largest) return;
     const int Common = StatePowers[*Largest];
-    for (size_t State = 0; State < Lh.size(); State++)
-      if (StatePowers[State] != Common) Lh[State] *= ScalePower(Common - StatePowers[State]);
+    for (size_t State = 0; State < Lh.size(); State++) {
+      const int Further = StatePowers[State] - Common;
+      if (Further == 0 || Lh[State] == 0) continue;
+      if (!Own.empty() && BinaryExponent(Lh[State]) - Further <= 0)
+        Own[State] = Further;
+      else
+        Lh[State] *= ScalePower(-Further);
+    }
     Powers += Common;
   }
 
-  // The probability of the data below Child, for each state at the top of its branch.
-  void BranchLh(const NODE& Child, std::span<REAL> Sum) const {
+  // The probability of the data below Child, for each state at the top of its branch. Where Child
+  // keeps states apart, a sum can have further powers of two taken out, which go to its state's
+  // count in Powers.
+  void BranchLh(const NODE& Child, std::span<REAL> Sum, std::span<int> Powers) const {
     const int N = Site.NoOfStates;
     const std::span<const double> P = PMatrix[Child.ID];
+    if constexpr (std::is_same_v<REAL, QUAD>) {
+      const std::span<const int> Own = ApartPowers(Child);
+      if (std::ranges::any_of(Own, [](int Power) { return Power != 0; }))
+        return BranchLhApart(Child, Sum, Powers);
+    }
     std::array<REAL, MaxStates> Term;
     // Each loop's operations are independent of one another, so the processor can overlap them.
     const auto AddState = [&](int To, bool First) {
@@ -339,6 +374,27 @@ struct SITEPASS {
       for (const int To : States) AddState(To, To == States.front());
     } else {
       for (int To = 0; To < N; To++) AddState(To, To == 0);
+    }
+  }
+
+  // Each sum is taken on the scale of its largest term's state; the terms that fall below the range
+  // there are negligible beside it.
+  void BranchLhApart(const NODE& Child, std::span<QUAD> Sum, std::span<int> Powers) const {
+    const int N = Site.NoOfStates;
+    const std::span<const double> P = PMatrix[Child.ID];
+    const std::span<const QUAD> Below = Row(Child);
+    const std::span<const int> Own = ApartPowers(Child);
+    for (int From = 0; From < N; From++) {
+      const auto Adds = [&](int To) { return P[From * N + To] != 0 && Below[To] != 0; };
+      std::optional<int> Least;
+      for (int To = 0; To < N; To++)
+        if (Adds(To) && (!Least || Own[To] < *Least)) Least = Own[To];
+      Sum[From] = 0;
+      if (!Least) continue;
+      for (int To = 0; To < N; To++)
+        if (Adds(To))
+          Sum[From] += Below[To] * Widen<QUAD>(P[From * N + To]) * ScalePower(*Least - Own[To]);
+      Powers[From] += *Least;
     }
   }
 

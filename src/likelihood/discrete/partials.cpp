@@ -79,6 +79,7 @@ void AllocLHInfo(const OPTIONS& Opt, TREES& Trees) {
   Work.QuadPartial.assign(Work.ShareSites ? Work.Team.Size() : 1,
                           std::vector<QUAD>(Trees.MaxNodes * Width));
   Work.Scales.assign(Work.QuadPartial.size(), std::vector<int>(Trees.MaxNodes));
+  Work.Apart.assign(Work.QuadPartial.size(), std::vector<int>(Trees.MaxNodes * Width));
   Work.DoublePartial.assign(Work.QuadPartial.size(),
                             std::vector<DOUBLEDOUBLE>(Trees.MaxNodes * Width));
   Work.Reported.resize((1 + Opt.RecNodes.size()) * Trees.NoOfSites * Width);

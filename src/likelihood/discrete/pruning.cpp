@@ -89,7 +89,9 @@ class EVALUATION {
             Info,
             Work.PMatrix[Info.PSet].Category[Cat],
             Work.QuadPartial[Rows],
-            Work.Scales[Rows]};
+            Work.Scales[Rows],
+            nullptr,
+            Work.Apart[Rows]};
   }
 
   SITEPASS<DOUBLEDOUBLE> FastPass(int Site, int Cat, int Rows, std::atomic<bool>& Lost) const {
@@ -218,7 +220,7 @@ class EVALUATION {
         MeanScale = Scale;
       }
       for (size_t State = 0; State < Mean.size(); State++) {
-        QUAD Part = AsQuad(Pass.Row(*Node)[State]) * Share;
+        QUAD Part = AsQuad(Pass.OnRowScale(*Node, static_cast<int>(State))) * Share;
         if (Scale > MeanScale) Part *= Shrink;
         Mean[State] = Cat == 0 ? Part : Mean[State] + Part;
       }
