@@ -293,30 +293,34 @@ TEST(TransitionMatrix, IsRightForEveryPatternOfEqualAndZeroRates) {
   EXPECT_GT(Defective, 100);
 }
 
-// A polytomy of 2 Half tips with branches of 1, the first half in state 0 and the rest in 1 at each
-// site.
-SAMPLE SortedStar(int Half, int Sites) {
+// A polytomy with branches of 1, of Zeros tips in state 0 and then Ones in 1 at each site.
+SAMPLE SortedStar(int Zeros, int Ones, int Sites) {
   std::string Tree = "(", Data;
-  for (int No = 1; No <= 2 * Half; No++) {
-    Tree += Format("%d:1%c", No, No < 2 * Half ? ',' : ')');
+  for (int No = 1; No <= Zeros + Ones; No++) {
+    Tree += Format("%d:1%c", No, No < Zeros + Ones ? ',' : ')');
     Data += TaxonName(No);
-    for (int Site = 0; Site < Sites; Site++) Data += No > Half ? " 1" : " 0";
+    for (int Site = 0; Site < Sites; Site++) Data += No > Zeros ? " 1" : " 0";
     Data += '\n';
   }
   return {{Tree}, Data};
 }
 
-// Under two symmetric rates R each gamma category c gives 2 (P00 P01)^Half. Under a rate of 1, 50
-// tips stay in the range of double-double, and 1,000 need its rows scaled. With 30,000 the two
-// values of a row part so far that the site is pruned in 128 bits, scaled as well, and the
-// categories lie thousands of binary orders apart. Under a rate of 1e-16 the values part within a
-// few tips, and from 640 tips on the product of the one falls below the 128-bit range long before
-// the other's comes down to meet it.
+// Under two symmetric rates R each gamma category c gives P00^Zeros P01^Ones + P01^Zeros P00^Ones.
+// Under a rate of 1, 50 tips stay in the range of double-double, and 1,000 need its rows scaled.
+// With 30,000 the two values of a row part so far that the site is pruned in 128 bits, scaled as
+// well, and the categories lie thousands of binary orders apart: the faster ones above when half
+// the tips are in each state, below when nearly all are in one. Under a rate of 1e-16 the values
+// part within a few tips, and from 640 tips on the product of the one falls below the 128-bit range
+// long before the other's comes down to meet it.
 TEST(DiscreteLh, GivesTheClosedFormFromFewTipsToRowsThatWouldUnderflow) {
-  for (const auto& [Half, Rate] :
-       {std::pair{25, 1.0}, std::pair{500, 1.0}, std::pair{15000, 1.0}, std::pair{25, 1e-16},
-        std::pair{320, 1e-16}, std::pair{15000, 1e-16}}) {
-    const SAMPLE Star = SortedStar(Half, 1);
+  struct CASE {
+    int Zeros, Ones;
+    double Rate;
+  };
+  for (const auto& [Zeros, Ones, Rate] :
+       {CASE{25, 25, 1.0}, CASE{500, 500, 1.0}, CASE{15000, 15000, 1.0}, CASE{29999, 1, 1.0},
+        CASE{25, 25, 1e-16}, CASE{320, 320, 1e-16}, CASE{15000, 15000, 1e-16}}) {
+    const SAMPLE Star = SortedStar(Zeros, Ones, 1);
     for (const int Cats : {1, 4}) {
       const std::string Rates = Format("restrictall %g", Rate);
       PREPARED Run(MODEL_MULTISTATE, ANALYSIS_ML, Star,
@@ -325,14 +329,18 @@ TEST(DiscreteLh, GivesTheClosedFormFromFewTipsToRowsThatWouldUnderflow) {
       if (Cats > 1) DiscreteGamma(Freqs, Multipliers, 0.5, 0.5);
       std::vector<double> LnCat;
       for (const double Multiplier : Multipliers) {
-        const double Change = -std::expm1(-2 * Rate * Multiplier) / 2;
-        LnCat.push_back(std::log(2.0) + Half * std::log((1 - Change) * Change));
+        const double LnStay = std::log1p(std::expm1(-2 * Rate * Multiplier) / 2);
+        const double LnChange = std::log(-std::expm1(-2 * Rate * Multiplier) / 2);
+        const double Same = Zeros * LnStay + Ones * LnChange,
+                     Other = Zeros * LnChange + Ones * LnStay;
+        const double Larger = std::max(Same, Other);
+        LnCat.push_back(Larger + std::log1p(std::exp(std::min(Same, Other) - Larger)));
       }
       const double Top = *std::ranges::max_element(LnCat);
       double Sum = 0;
       for (const double Ln : LnCat) Sum += std::exp(Ln - Top);
       EXPECT_NEAR(Run.Lh(), Top + std::log(Sum / Cats), 1e-12 * -Top)
-          << 2 * Half << " tips, rate " << Rate << ", " << Cats << " categories";
+          << Zeros << " and " << Ones << " tips, rate " << Rate << ", " << Cats << " categories";
     }
   }
 }
@@ -447,7 +455,7 @@ TEST(DiscreteLh, RowsAreTheSameOnAnyNumberOfThreads) {
   // Each with a bound on its log-likelihood that shows how far below the range of a double it is.
   for (const auto& [Sample, Below] : {std::pair{RandomSample(80, 1, "0123456789"), 0.0},
                                       std::pair{RandomSample(6000, 9, "0123456789"), -102600.0},
-                                      std::pair{SortedStar(3000, 9), -43000.0}}) {
+                                      std::pair{SortedStar(3000, 3000, 9), -43000.0}}) {
     const double Alone = PREPARED(MODEL_MULTISTATE, ANALYSIS_ML, Sample, "cores 1; " + Rates).Lh();
     EXPECT_LT(Alone, Below);
     for (const int Cores : {3, 16}) {
