@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <span>
 
@@ -47,7 +46,7 @@ MODEL GetBatchModel(const TREES& Trees, const std::string& Field) {
 }
 
 ANALYSIS GetBatchAnalsis(const std::string& Field) {
-  const long Choice = std::strtol(Field.c_str(), nullptr, 10);
+  const int Choice = ParseInt(Field).value_or(0);
   if (Choice != 1 && Choice != 2) throw Fatal("Unknown analysis type %s\n", Field.c_str());
   return Choice == 1 ? ANALYSIS_ML : ANALYSIS_MCMC;
 }

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "foundation/format.h"
 
@@ -51,6 +52,9 @@ bool IsValidDouble(std::string_view Text) {
 bool IsValidInt(std::string_view Text) { return std::ranges::all_of(WithoutSign(Text), IsDigit); }
 
 std::optional<double> ParseDouble(const std::string& Word) {
+  // strtod also reads hexadecimal, "inf" and "nan", which are no values that a user types.
+  const auto Decimal = [](char Char) { return IsDigit(Char) || std::strchr("+-.eE", Char); };
+  if (!std::ranges::all_of(Word, Decimal)) return std::nullopt;
   char* Stop = nullptr;
   const double Value = std::strtod(Word.c_str(), &Stop);
   if (Word.empty() || Stop != Word.c_str() + Word.size() || !std::isfinite(Value))

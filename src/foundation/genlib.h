@@ -35,7 +35,7 @@ std::optional<INT> ParseInt(std::string_view Word) {
   return Value;
 }
 
-// The value of a word that is, as a whole, a finite number in any notation that strtod reads.
+// The value of a word that is, as a whole, a finite decimal number, with or without an exponent.
 std::optional<double> ParseDouble(const std::string& Word);
 
 std::string MakeUpper(std::string Text);

@@ -98,6 +98,13 @@ TEST_F(Batch, SkipsALineWithoutTwoTabsAndStopsAtOneWithoutItsChoices) {
   for (const int No : {0, 2, 3}) EXPECT_FALSE(std::filesystem::exists(LogName(No))) << No;
 }
 
+TEST_F(Batch, ReadsTheChoicesWhole) {
+  const OUTCOME Outcome = RunCladovex(WriteText("batch", "tree\tnumbers\t7;1x\n"));
+  EXPECT_EQ(Outcome.Status, 1);
+  EXPECT_THAT(Outcome.Said, testing::EndsWith("Unknown analysis type 1x\n"));
+  EXPECT_FALSE(std::filesystem::exists(LogName(0)));
+}
+
 TEST_F(Batch, NoJobWritesOverTheBatchFile) {
   const std::string Lines =
       "tree\tnumbers\t7;1;logfile ./batch\ntree\tnumbers\t7;1;savetrees batch\n";

@@ -76,7 +76,7 @@ TEST(Words, ANumberIsParsedWholeOrNotAtAll) {
   for (const char* Text : {"1e6", "", "-", "+3", "2147483648"})
     EXPECT_FALSE(ParseInt(Text)) << Text;
   EXPECT_EQ(ParseDouble("-2e-1"), -0.2);
-  for (const char* Text : {"1,5", "1abc", "nan", "inf", "1e999", ""})
+  for (const char* Text : {"1,5", "1abc", "nan", "inf", "1e999", "", "0x10", "0x1p3"})
     EXPECT_FALSE(ParseDouble(Text)) << Text;
 }
 

@@ -140,11 +140,11 @@ TEST(Commands, AnIntegerMustBeWholeAndFitItsField) {
   EXPECT_TRUE(Run.Opt.UseEqualTrees);
 }
 
-TEST(Commands, ARealMustBeFinite) {
+TEST(Commands, ARealIsAFiniteDecimalAsAWhole) {
   CONFIGURED Discrete(MODEL_MULTISTATE, ANALYSIS_MCMC);
   CONFIGURED Walk(MODEL_CON_RANDWALK, ANALYSIS_MCMC);
   Walk.Type("ratedev 2");
-  for (const std::string& Word : WORDS{"nan", "inf", Huge, "."}) {
+  for (const std::string& Word : WORDS{"nan", "inf", Huge, ".", "0x10", "1x"}) {
     const std::string Convert = "Could not convert " + Word + " to a valid ";
     const std::string Conver = "Could not conver " + Word + " to a valid ";
     ExpectRefused(Discrete, {{"res q01 " + Word, Convert + "rate paramiter\n"},

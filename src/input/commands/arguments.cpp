@@ -1,9 +1,7 @@
 #include "input/commands/arguments.h"
 
-#include <cmath>
 #include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
 
 #include "foundation/genlib.h"
 
@@ -36,8 +34,8 @@ std::optional<double> ParseDecimal(const std::string& Word) {
 }
 
 std::optional<double> ParseConstant(const std::string& Word) {
-  const double Value = std::strtod(Word.c_str(), nullptr);
-  if (!std::isfinite(Value) || (Value == 0 && Word != "0")) return std::nullopt;
+  const std::optional<double> Value = ParseDouble(Word);
+  if (Value == 0.0 && Word != "0") return std::nullopt;
   return Value;
 }
 

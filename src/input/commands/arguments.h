@@ -26,8 +26,8 @@ std::optional<int> ParseAtLeast(const std::string& Word, int Least);
 // The value of a finite plain decimal: no "+" and no exponent.
 std::optional<double> ParseDecimal(const std::string& Word);
 
-// The finite number, in any notation, that a word begins with. Since a word without a number also
-// converts to zero, zero counts only when it is written "0".
+// The value of a word that is, as a whole, a finite decimal number, with or without an exponent.
+// Zero counts only when it is written "0".
 std::optional<double> ParseConstant(const std::string& Word);
 
 }  // namespace cladovex
