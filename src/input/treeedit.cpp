@@ -202,10 +202,7 @@ void AddTaxaErr(TREES& Trees, const TAXA& Taxa, double Err) {
 
 void SaveTrees(const std::string& FileName, const TREES& Trees) {
   std::optional<OUTFILE> Out = OUTFILE::TryOpen(FileName);
-  if (!Out) {
-    std::printf("Could not open file %s for writting\n", FileName.c_str());
-    return;
-  }
+  if (!Out) throw Fatal("Could not open file %s for writting\n", FileName.c_str());
   PrintNTreeHeadder(*Out, Trees.Taxa);
   for (int TreeNo = 0; TreeNo < Trees.NoOfTrees(); TreeNo++)
     Out->Print("\t\ttree No_%s = %s;\n", FormatTreeNo(TreeNo + 1, Trees.NoOfTrees()).c_str(),

@@ -39,7 +39,7 @@ NODE* GetNodeFromTID(const TREE& Tree, int TaxaNo);
 // Lengthens the taxon's first tip in every tree.
 void AddTaxaErr(TREES& Trees, const TAXA& Taxa, double Err);
 
-// A file that cannot be opened is only reported.
+// A file that cannot be opened ends the run.
 void SaveTrees(const std::string& FileName, const TREES& Trees);
 
 }  // namespace cladovex

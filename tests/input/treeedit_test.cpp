@@ -157,7 +157,7 @@ TEST(SavedTrees, AreNumberedToOneWidth) {
       testing::StartsWith("#NEXUS\nbegin trees;\n\ttranslate\n\t\t1 A,\n\t\t2 B;\n\t\ttree No_01" +
                           String));
   EXPECT_THAT(ReadText("saved"), testing::EndsWith("\t\ttree No_10" + String + "end;\n"));
-  EXPECT_EQ(OutputOf([&] { SaveTrees("no/folder", Trees); }),
+  EXPECT_EQ(ErrorOf([&] { SaveTrees("no/folder", Trees); }),
             "Could not open file no/folder for writting\n");
 }
 
