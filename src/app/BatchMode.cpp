@@ -58,7 +58,8 @@ void BatchRunLine(const std::string& FileName, int LineNo, const JOB& Job) {
   LoadData(Job.DataFN, Trees);
   const MODEL Model = GetBatchModel(Trees, Job.Fields[0]);
   const ANALYSIS Analysis = GetBatchAnalsis(Job.Fields[1]);
-  CheckDataWithModel(Job.DataFN, Trees, Model);
+  const INPUTFILE OtherReads[] = {{Job.TreeFN, "trees"}, {FileName, "batch"}};
+  CheckDataWithModel(Job.DataFN, Trees, Model, OtherReads);
 
   OPTIONS Opt = CreatOptions(Model, Analysis, Job.TreeFN, Job.DataFN, Trees);
   Opt.LogFN = Format("CXBatchLog-%06d.txt", LineNo);

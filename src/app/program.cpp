@@ -38,7 +38,8 @@ OPTIONS SetUpOptions(TREES& Trees, const std::string& TreeFN, const std::string&
                      std::istream& In) {
   const MODEL Model = GetModel(Trees, In);
   const ANALYSIS Analysis = GetAnalsis(In);
-  CheckDataWithModel(DataFN, Trees, Model);
+  const INPUTFILE OtherReads[] = {{TreeFN, "trees"}};
+  CheckDataWithModel(DataFN, Trees, Model, OtherReads);
   return CreatOptions(Model, Analysis, TreeFN, DataFN, Trees);
 }
 

@@ -13,7 +13,8 @@ namespace fs = std::filesystem;
 constexpr int MaxLinks = 40;
 
 // The absolute place that a name leads to. The folders on the way are resolved by weakly_canonical,
-// which cannot resolve a link at the end whose target does not exist yet; that one is followed here.
+// which cannot resolve a link at the end whose target does not exist yet; that one is followed
+// here.
 fs::path Destination(const std::string& Name, std::error_code& Error) {
   const auto IsLink = [](const fs::path& Path) {
     std::error_code Missing;  // a name without a file is no link

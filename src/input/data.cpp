@@ -10,6 +10,7 @@
 #include "foundation/errors.h"
 #include "foundation/format.h"
 #include "foundation/genlib.h"
+#include "foundation/paths.h"
 #include "foundation/textfile.h"
 #include "input/treeedit.h"
 #include "input/trees.h"
@@ -91,10 +92,16 @@ void CheckDescData(const TREES& Trees) {
             Taxa->Name.c_str(), Site + 1);
 }
 
-[[noreturn]] void RefuseSingleState(const std::string& DataFN) {
+[[noreturn]] void RefuseSingleState(const std::string& DataFN,
+                                    std::span<const INPUTFILE> OtherReads) {
   const std::string Message =
       Format("There has to be more then one state in file %s\n", DataFN.c_str());
-  OUTFILE Log = OpenWrite(DataFN + LogSuffix);
+  const std::string LogFN = DataFN + LogSuffix;
+  for (const auto& [Name, Holds] : OtherReads)
+    if (SameFile(LogFN, Name))
+      throw Fatal("%sCould not open file %s for writting, as it holds the %s\n", Message.c_str(),
+                  LogFN.c_str(), Holds);
+  OUTFILE Log = OpenWrite(LogFN);
   Log.Write(Message);
   Log.Close();
   throw Fatal("%s", Message.c_str());
@@ -118,13 +125,14 @@ void LoadData(const std::string& FileName, TREES& Trees) {
   BildSymbolList(Trees);
 }
 
-void CheckDataWithModel(const std::string& DataFN, TREES& Trees, MODEL Model) {
+void CheckDataWithModel(const std::string& DataFN, TREES& Trees, MODEL Model,
+                        std::span<const INPUTFILE> OtherReads) {
   if (GetModelType(Model) != MODEL_TYPE_DISCRETE) return;
   if (IsPairModel(Model)) {
     CheckDescData(Trees);
   } else {
     std::ranges::sort(Trees.SymbolList);
-    if (Trees.SymbolList.size() < 2) RefuseSingleState(DataFN);
+    if (Trees.SymbolList.size() < 2) RefuseSingleState(DataFN, OtherReads);
   }
   // The covarion and heterogeneous models take branches of length 0 as they are.
   if (Model == MODEL_MULTISTATE || Model == MODEL_DISC_INDEP || Model == MODEL_DISC_DEP)

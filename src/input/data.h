@@ -1,6 +1,7 @@
 // The trait data: their file, and their checks and recodings for a model.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -11,9 +12,17 @@ namespace cladovex {
 
 void LoadData(const std::string& FileName, TREES& Trees);
 
+// A file that the run reads, and what it holds.
+struct INPUTFILE {
+  std::string Name;
+  const char* Holds;
+};
+
 // Ends the run on data that the model cannot use, and gives the discrete models sorted symbols and
-// their minimum branch length.
-void CheckDataWithModel(const std::string& DataFN, TREES& Trees, MODEL Model);
+// their minimum branch length. Data of one state are refused in the data file's log too, which may
+// not replace the data file or any of OtherReads.
+void CheckDataWithModel(const std::string& DataFN, TREES& Trees, MODEL Model,
+                        std::span<const INPUTFILE> OtherReads);
 
 // Joins two binary sites into one site of four states.
 void SquashDep(TREES& Trees);

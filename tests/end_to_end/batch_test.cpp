@@ -98,6 +98,20 @@ TEST_F(Batch, SkipsALineWithoutTwoTabsAndStopsAtOneWithoutItsChoices) {
   for (const int No : {0, 2, 3}) EXPECT_FALSE(std::filesystem::exists(LogName(No))) << No;
 }
 
+// A job's log is made only once the run is known to read no file of that name.
+TEST_F(Batch, NoJobWritesOverTheModelsThatALaterCommandLoads) {
+  const std::string Save =
+      "tree\tnumbers\t7;2;seed 1;iterations 200;burnin 0;sample 50;savemodels m.bin\n";
+  ASSERT_EQ(RunCladovex(WriteText("batch", Save)).Status, 0);
+  const std::string Models = ReadText("m.bin");
+  const OUTCOME Outcome =
+      RunCladovex(WriteText("batch", Save + "tree\tnumbers\t7;2;logfile m.bin;loadmodels m.bin\n"));
+  EXPECT_EQ(Outcome.Status, 1);
+  EXPECT_THAT(Outcome.Said, testing::EndsWith("Could not open file m.bin for writting, as it "
+                                              "holds the models to load\n"));
+  EXPECT_EQ(ReadText("m.bin"), Models);
+}
+
 TEST_F(Batch, ReadsTheChoicesWhole) {
   const OUTCOME Outcome = RunCladovex(WriteText("batch", "tree\tnumbers\t7;1x\n"));
   EXPECT_EQ(Outcome.Status, 1);

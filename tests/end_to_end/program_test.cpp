@@ -2,7 +2,10 @@
 
 #include <gmock/gmock.h>
 
+#include <climits>
 #include <filesystem>
+#include <string>
+#include <tuple>
 
 #include "support/fixtures.h"
 
@@ -17,26 +20,54 @@ const SAMPLE Four = {{"((1:0.3,2:0.2):0.4,(3:0.5,4:0.1):0.2)"}, "A 0\nB 1\nC 0\n
 TEST(Program, SucceedsOnlyWhenItDidWhatWasAsked) {
   const SCRATCH Scratch;
   RunCladovex(Four, "");
+  const std::string PastPathMax = "1; 1; savetrees " + std::string(PATH_MAX + 1, 'x') + "; run";
   struct CASE {
     const char* Arguments;
     const char* Script;
     int Status;
     const char* Says;
   };
-  for (const auto& [Arguments, Script, Status, Says] :
-       std::vector<CASE>{{"", "", 0, "Press enter to leave."},
-                         {"trees data more", "", 1, "Press enter to leave."},
-                         {"absent data", "", 1, "Could not open file absent for reading"},
-                         {"trees data", "", 1, "Fatal error Reading model choice"},
-                         {"trees data", "0", 1, "Unkown model"},
-                         {"trees data", "1; 1; mltries 3", 1, "no analysis was run"},
-                         {"trees data", "1; 1; exit", 0, "> "},
-                         {"trees data", "1; 1; nonsense; run", 0, "Unknown command: nonsense"}}) {
+  for (const auto& [Arguments, Script, Status, Says] : std::vector<CASE>{
+           {"", "", 0, "Press enter to leave."},
+           {"trees data more", "", 1, "Press enter to leave."},
+           {"absent data", "", 1, "Could not open file absent for reading"},
+           {"trees data", "", 1, "Fatal error Reading model choice"},
+           {"trees data", "0", 1, "Unkown model"},
+           {"trees data", "1; 1; mltries 3", 1, "no analysis was run"},
+           {"trees data", "1; 1; exit", 0, "> "},
+           {"trees data", "1; 1; nonsense; run", 0, "Unknown command: nonsense"},
+           {"trees data", "1; 1; savetrees no/folder; run", 1,
+            "Could not open file no/folder for writting\n"},
+           {"trees data", "1; 1; savetrees .; run", 1, "Could not open file . for writting\n"},
+           {"trees data", PastPathMax.c_str(), 1, "for writting\n"}}) {
     const OUTCOME Outcome = RunCladovex(Arguments, Script);
     EXPECT_EQ(Outcome.Status, Status) << Arguments << ": " << Script;
     EXPECT_THAT(Outcome.Said,
                 testing::AllOf(testing::StartsWith("Cladovex V2.0 ("), HasSubstr(Says)));
   }
+}
+
+// The refusal is written to the data file's log too, but never over a file that the run reads.
+TEST(Program, RefusesDataOfOneStateWithoutWritingOverTheTreesOrTheBatch) {
+  const SCRATCH Scratch;
+  RunCladovex(Four, "");
+  WriteText("one", "A 0\nB 0\nC 0\nD 0\n");
+  const std::string Trees = ReadText("trees");
+  const std::string Batch = "trees\tone\t1;1\n";
+  for (const auto& [Arguments, Read, Holds] :
+       {std::tuple{"one.log.txt one", Trees, "trees"}, {"one.log.txt", Batch, "batch"}}) {
+    WriteText("one.log.txt", Read);
+    const OUTCOME Outcome = RunCladovex(Arguments, "1; 1; run");
+    EXPECT_EQ(Outcome.Status, 1) << Arguments;
+    EXPECT_THAT(Outcome.Said,
+                testing::EndsWith("There has to be more then one state in file one\n"
+                                  "Could not open file one.log.txt for writting, as it holds the " +
+                                  std::string(Holds) + "\n"));
+    EXPECT_EQ(ReadText("one.log.txt"), Read) << Arguments;
+  }
+  std::filesystem::remove("one.log.txt");
+  EXPECT_EQ(RunCladovex("trees one", "1; 1; run").Status, 1);
+  EXPECT_EQ(ReadText("one.log.txt"), "There has to be more then one state in file one\n");
 }
 
 TEST(Program, ListsItsOptionsBeforeTheCommandsAndAgainBeforeTheResults) {

@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
-
+#include <filesystem>
 #include <sstream>
 
 #include "foundation/errors.h"
@@ -361,13 +361,19 @@ TEST(TaxaCommands, AFaultyErrorLineDoesNotStopTheOthers) {
   EXPECT_EQ(TreeString(Run.Trees.Tree[0], 1), "((1:1.0,2:1.0):2.0,(3:1.5,4:1.0):2.0)");
 }
 
-TEST(FileCommands, TheLogFileIsTriedAtOnce) {
+// A later command may name the same file to read, and the final checks then refuse the run.
+TEST(FileCommands, TheLogFileIsTriedAtOnceButNeitherMadeNorEmptied) {
   const SCRATCH Scratch;
   CONFIGURED Run(MODEL_MULTISTATE, ANALYSIS_ML);
-  EXPECT_EQ(Run.Type("logfile Out.txt; logfile no/folder"),
+  WriteText("m.bin", "models");
+  std::filesystem::create_symlink("target", "link");
+  EXPECT_EQ(Run.Type("logfile Out.txt; logfile no/folder; logfile link; logfile m.bin"),
             "Could not open file no/folder for writting\n");
-  EXPECT_EQ(Run.Opt.LogFN, "Out.txt");
-  EXPECT_EQ(ReadText("Out.txt"), "");
+  EXPECT_EQ(Run.Opt.LogFN, "m.bin");
+  EXPECT_EQ(ReadText("m.bin"), "models");
+  EXPECT_FALSE(std::filesystem::exists("Out.txt"));
+  EXPECT_FALSE(std::filesystem::exists("target"));
+  EXPECT_TRUE(std::filesystem::is_symlink("link"));
 }
 
 TEST(FileCommands, NoOutputGoesToAnInputOrToAnotherOutput) {
@@ -378,18 +384,17 @@ TEST(FileCommands, NoOutputGoesToAnInputOrToAnotherOutput) {
   WriteText("m.bin", "models");
   WriteText("v.txt", "variable data");
   WriteText("e.txt", "A 0.5\n");
+  // Links whose targets are still to be made: writing through them makes the target.
+  std::filesystem::create_symlink("d.txt.log.txt", "to-log");
+  std::filesystem::create_symlink("to-log", "to-to-log");
+  std::filesystem::create_symlink(std::filesystem::absolute("s.nex"), "to-saved");
   Run.Type("savetrees s.nex; loadmodels m.bin; vardata v.txt; adderr e.txt");
   const auto Refused = [](const char* Name, const char* Holds) {
     return Format("Could not open file %s for writting, as it holds the %s\n", Name, Holds);
   };
-  const auto Unreadable = [](const char* Name, const char* Written) {
-    return Format("Could not read file %s, as the run writes its %s there\n", Name, Written);
-  };
   ExpectRefused(Run, {{"logfile d.txt", Refused("d.txt", "data")},
                       {"logfile m.bin", Refused("m.bin", "models to load")},
                       {"savetrees ./v.txt", Refused("./v.txt", "variable data")},
-                      {"loadmodels s.nex", Unreadable("s.nex", "saved trees")},
-                      {"vardata d.txt.log.txt", Unreadable("d.txt.log.txt", "log")},
                       {"logfile ./t.trees", Refused("./t.trees", "trees")},
                       {"savetrees d.txt", Refused("d.txt", "data")},
                       {"savemodels t.trees", Refused("t.trees", "trees")},
@@ -398,7 +403,9 @@ TEST(FileCommands, NoOutputGoesToAnInputOrToAnotherOutput) {
                       {"savemodels ./s.nex", Refused("./s.nex", "saved trees")},
                       {"logfile e.txt", Refused("e.txt", "errors to add")},
                       {"savetrees ./e.txt", Refused("./e.txt", "errors to add")},
-                      {"adderr d.txt.log.txt", Unreadable("d.txt.log.txt", "log")}});
+                      {"savetrees to-log", Refused("to-log", "log")},
+                      {"savemodels to-to-log", Refused("to-to-log", "log")},
+                      {"logfile to-saved", Refused("to-saved", "saved trees")}});
   EXPECT_EQ(ReadText("t.trees"), "trees");
   EXPECT_EQ(ReadText("d.txt"), "data");
   EXPECT_EQ(ReadText("m.bin"), "models");

@@ -31,7 +31,7 @@ struct CONFIGURED {
   CONFIGURED(MODEL Model, ANALYSIS Analysis, const char* Data = nullptr,
              const std::vector<std::string>& TreeStrings = {Balanced})
       : Trees(LoadFixture(4, TreeStrings, Data ? Data : DataFor(Model))) {
-    CheckDataWithModel("d.txt", Trees, Model);
+    CheckDataWithModel("d.txt", Trees, Model, {});
     Opt = CreatOptions(Model, Analysis, "t.trees", "d.txt", Trees);
   }
 

@@ -62,13 +62,13 @@ TEST(DataFile, EveryTaxonNeedsEverySite) {
 
 TEST(DataCheck, OnlyDiscreteModelsSortSymbolsAndRaiseBranches) {
   TREES Trees = ThreeTaxa("A 2 2\nB 0- ?\nC - 21");
-  CheckDataWithModel("data", Trees, MODEL_CONTRAST);
+  CheckDataWithModel("data", Trees, MODEL_CONTRAST, {});
   EXPECT_EQ(Trees.SymbolList, "201");
   EXPECT_EQ(Trees.Tree[0].NodeList.back()->Length, 0);
   EXPECT_EQ(FindSiteSymbols(Trees, 0), "02");
   EXPECT_EQ(FindSiteSymbols(Trees, 1), "12");
 
-  OutputOf([&] { CheckDataWithModel("data", Trees, MODEL_MULTISTATE); });
+  OutputOf([&] { CheckDataWithModel("data", Trees, MODEL_MULTISTATE, {}); });
   EXPECT_EQ(Trees.SymbolList, "012");
   EXPECT_EQ(Trees.Tree[0].NodeList.back()->Length, 1e-7);
 }
@@ -77,11 +77,11 @@ TEST(DataCheck, EveryPairModelNeedsBinaryDataAndOnlyTheSimpleOnesRaiseBranches) 
   for (const MODEL Model :
        {MODEL_DISC_INDEP, MODEL_DISC_DEP, MODEL_DISC_COVARION, MODEL_DISC_HETERO}) {
     TREES Trees = ThreeTaxa("A 0 0\nB ? 02\nC 2 0");
-    EXPECT_EQ(ErrorOf([&] { CheckDataWithModel("data", Trees, Model); }),
+    EXPECT_EQ(ErrorOf([&] { CheckDataWithModel("data", Trees, Model, {}); }),
               "Taxa B has invalid discrete data for site 2.\n"
               "Only 0,1 and - are valid discrete data character.\n");
     Trees = ThreeTaxa("A 0 0\nB ? 01\nC 1 -");
-    OutputOf([&] { CheckDataWithModel("data", Trees, Model); });
+    OutputOf([&] { CheckDataWithModel("data", Trees, Model, {}); });
     const bool Raised = Model == MODEL_DISC_INDEP || Model == MODEL_DISC_DEP;
     EXPECT_EQ(Trees.Tree[0].NodeList.back()->Length, Raised ? 1e-7 : 0);
   }
@@ -92,7 +92,7 @@ TEST(DataCheck, FewerThanTwoStatesAreRefusedOnScreenAndInTheLog) {
     const SCRATCH Scratch;
     TREES Trees = ThreeTaxa(Data);
     const std::string Message = "There has to be more then one state in file %s\n";
-    EXPECT_EQ(ErrorOf([&] { CheckDataWithModel("%s", Trees, MODEL_MULTISTATE); }), Message);
+    EXPECT_EQ(ErrorOf([&] { CheckDataWithModel("%s", Trees, MODEL_MULTISTATE, {}); }), Message);
     EXPECT_EQ(ReadText("%s.log.txt"), Message);
   }
 }

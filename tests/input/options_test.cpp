@@ -126,7 +126,12 @@ TEST(CheckOptions, RefusesToWriteOverAFileOfTheRun) {
       {ANALYSIS_ML, "summary; logfile d.txt.sum.txt", Refused("d.txt.sum.txt", "log")},
       {ANALYSIS_MCMC, "logfile l; stones 2 10; savemodels l.Stones.txt",
        Refused("l.Stones.txt", "saved models")},
+      // Files to read that are named after the output that would write over them.
+      {ANALYSIS_MCMC, "logfile m.bin; loadmodels m.bin", Refused("m.bin", "models to load")},
+      {ANALYSIS_MCMC, "savetrees s; loadmodels ./s", Refused("s", "models to load")},
+      {ANALYSIS_ML, "logfile e.txt; adderr e.txt", Refused("e.txt", "errors to add")},
   };
+  WriteText("e.txt", "A 0.5\n");
   for (const auto& [Analysis, Commands, Says] : Cases) {
     CONFIGURED Run(MODEL_MULTISTATE, Analysis);
     EXPECT_EQ(Run.Type(Commands), "");

@@ -20,7 +20,7 @@ int SAMPLE::NoOfTaxa() const { return CountChar(Data, '\n'); }
 PREPARED::PREPARED(MODEL Model, ANALYSIS Analysis, const SAMPLE& Sample,
                    const std::string& Commands)
     : Trees(LoadFixture(Sample.NoOfTaxa(), Sample.TreeStrings, Sample.Data)) {
-  CheckDataWithModel("data", Trees, Model);
+  CheckDataWithModel("data", Trees, Model, {});
   Opt = CreatOptions(Model, Analysis, "trees", "data", Trees);
   const WORDS Lines = MakeArgvChar("seed 7;" + Commands, ';');
   EXPECT_EQ(OutputOf([&] { GetOptionsArry(Opt, Lines); }), "") << Commands;

@@ -1,12 +1,9 @@
 #include "input/commands/files.h"
 
-#include <algorithm>
-#include <filesystem>
-#include <system_error>
-#include <utility>
 #include <vector>
 
 #include "foundation/errors.h"
+#include "foundation/paths.h"
 
 namespace cladovex {
 namespace {
@@ -16,20 +13,6 @@ void SetOptionalFile(bool& Use, std::string& FileName, ARGS Args, const char* Us
   if (Args.size() > 1) Refuse("%s\n", Usage);
   Use = !Args.empty();
   FileName = Use ? Args[0] : "";
-}
-
-// Two names of one file: the same file where both exist, else the same path, as for an output
-// that is still to be made.
-bool SameFile(const std::string& One, const std::string& Other) {
-  std::error_code Error;
-  if (std::filesystem::equivalent(One, Other, Error)) return true;
-  const auto Path = [&](const std::string& Name) {
-    return std::filesystem::weakly_canonical(std::filesystem::absolute(Name, Error), Error);
-  };
-  const std::filesystem::path OnePath = Path(One);
-  if (Error) return false;
-  const std::filesystem::path OtherPath = Path(Other);
-  return !Error && OnePath == OtherPath;
 }
 
 struct NAMEDFILE {
@@ -52,17 +35,13 @@ std::vector<NAMEDFILE> NamedFiles(const OPTIONS& Opt) {
 }
 
 // Writing over a file that the run reads, under whatever name, would destroy it, and two outputs
-// of one run in one file would each write over the other. Own is the setting being named, if it
-// has one, and Writes whether the file is written.
-void RefuseTakenName(const OPTIONS& Opt, const std::string& FileName, const std::string* Own,
-                     bool Writes) {
-  for (const auto& [Name, Holds, Written] : NamedFiles(Opt)) {
-    if (Name == Own || !(Writes || Written) || Name->empty() || !SameFile(FileName, *Name))
-      continue;
-    if (Writes)
+// of one run in one file would each write over the other. Own is the setting being named. A file
+// to read is not refused here: a refusal would drop it from the run, whose outputs would then be
+// free to write over it. The final checks refuse such a run.
+void RefuseTakenName(const OPTIONS& Opt, const std::string& FileName, const std::string* Own) {
+  for (const auto& [Name, Holds, Written] : NamedFiles(Opt))
+    if (Name != Own && !Name->empty() && SameFile(FileName, *Name))
       Refuse("Could not open file %s for writting, as it holds the %s\n", FileName.c_str(), Holds);
-    Refuse("Could not read file %s, as the run writes its %s there\n", FileName.c_str(), Holds);
-  }
 }
 
 }  // namespace
@@ -70,41 +49,36 @@ void RefuseTakenName(const OPTIONS& Opt, const std::string& FileName, const std:
 void LogFile(OPTIONS& Opt, ARGS Args) {
   if (Args.size() != 1) Refuse("The LogFile command requires a file name to use a log file\n");
 
-  RefuseTakenName(Opt, Args[0], &Opt.LogFN, /*Writes=*/true);
-  // Created now, while a bad name can still be corrected.
-  if (!OUTFILE::TryOpen(Args[0])) Refuse("Could not open file %s for writting\n", Args[0].c_str());
+  RefuseTakenName(Opt, Args[0], &Opt.LogFN);
+  // Tried now, while a bad name can still be corrected, but made only once the run has started: a
+  // file of that name may be one that a later command gives the run to read.
+  if (!CanWrite(Args[0])) Refuse("Could not open file %s for writting\n", Args[0].c_str());
   Opt.LogFN = Args[0];
 }
 
 void SetSaveTrees(OPTIONS& Opt, ARGS Args) {
   if (Args.size() != 1 && Opt.SaveTrees.empty()) Refuse("Save trees requies a file name.\n");
-  if (Args.size() == 1) RefuseTakenName(Opt, Args[0], &Opt.SaveTrees, /*Writes=*/true);
+  if (Args.size() == 1) RefuseTakenName(Opt, Args[0], &Opt.SaveTrees);
   Opt.SaveTrees = Args.size() == 1 ? Args[0] : "";
 }
 
 void SetVarDataFile(OPTIONS& Opt, ARGS Args) {
-  if (Args.size() == 1) RefuseTakenName(Opt, Args[0], &Opt.VarDataFile, /*Writes=*/false);
   SetOptionalFile(Opt.UseVarData, Opt.VarDataFile, Args,
                   "VarData (VD) command take 0 or 1 parameters, 0 to turn the use of a data file "
                   "to off. 1 to specify the data file name.");
 }
 
 void SetSaveModels(OPTIONS& Opt, ARGS Args) {
-  if (Args.size() == 1) RefuseTakenName(Opt, Args[0], &Opt.SaveModelsFN, /*Writes=*/true);
+  if (Args.size() == 1) RefuseTakenName(Opt, Args[0], &Opt.SaveModelsFN);
   SetOptionalFile(Opt.SaveModels, Opt.SaveModelsFN, Args,
                   "SaveModels command take zero paramiters to turn it off, or a file name to save "
                   "the models to.");
 }
 
 void SetLoadModels(OPTIONS& Opt, ARGS Args) {
-  if (Args.size() == 1) RefuseTakenName(Opt, Args[0], &Opt.LoadModelsFN, /*Writes=*/false);
   SetOptionalFile(Opt.LoadModels, Opt.LoadModelsFN, Args,
                   "LoadModels takes no parameters to turn it off, or the name of the file to load "
                   "the models from.");
-}
-
-void RefuseToReadAnOutput(const OPTIONS& Opt, const std::string& FileName) {
-  RefuseTakenName(Opt, FileName, nullptr, /*Writes=*/false);
 }
 
 // The commands refuse the names that they are given, but the run also writes files under names of

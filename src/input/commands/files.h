@@ -14,9 +14,6 @@ void SetVarDataFile(OPTIONS& Opt, ARGS Args);
 void SetSaveModels(OPTIONS& Opt, ARGS Args);
 void SetLoadModels(OPTIONS& Opt, ARGS Args);
 
-// Refuses a file to read that the run writes, as the commands above do for the files they read.
-void RefuseToReadAnOutput(const OPTIONS& Opt, const std::string& FileName);
-
 // Ends the run where a file that it writes is one that it reads, or another that it writes.
 void RefuseOutputsOverFiles(const OPTIONS& Opt);
 

@@ -5,7 +5,6 @@
 
 #include "foundation/genlib.h"
 #include "foundation/textfile.h"
-#include "input/commands/files.h"
 #include "input/treeedit.h"
 
 namespace cladovex {
@@ -66,7 +65,6 @@ void LoadAddErr(OPTIONS& Opt, ARGS Args) {
     Refuse(
         "AddErr requires one parameter, a file with taxa names and error.\n"
         "File names cannot contain spaces.\n");
-  RefuseToReadAnOutput(Opt, Args[0]);
   const TEXTFILE File = LoadTextFile(Args[0], false);
   for (const std::string& Line : File.Data) Attempt([&] { LineAddErr(*Opt.Trees, Line); });
   Opt.AddErrFNs.push_back(Args[0]);
