@@ -49,6 +49,15 @@ enum class JUMP { Augment, Reduce, Split, Merge };
 // of a move is its weight among those that the grouping allows.
 constexpr std::array<double, 4> JumpWeight = {0.125, 0.125, 0.375, 0.375};
 
+double WeightOf(JUMP Kind) { return JumpWeight[static_cast<int>(Kind)]; }
+
+// A kind by JumpWeight: whether it changes a zero, and then which way it goes.
+JUMP DrawJump(RANDSTATES& RS) {
+  const bool Zeros = RandDouble(RS) < WeightOf(JUMP::Augment) + WeightOf(JUMP::Reduce);
+  const JUMP Up = Zeros ? JUMP::Augment : JUMP::Split, Down = Zeros ? JUMP::Reduce : JUMP::Merge;
+  return RandDouble(RS) < WeightOf(Up) / (WeightOf(Up) + WeightOf(Down)) ? Up : Down;
+}
+
 bool Allows(const OPTIONS& Opt, const MAPINFO& Map, JUMP Kind) {
   switch (Kind) {
     case JUMP::Augment:
@@ -67,8 +76,8 @@ bool Allows(const OPTIONS& Opt, const MAPINFO& Map, JUMP Kind) {
 double LnChanceOf(const OPTIONS& Opt, const MAPINFO& Map, JUMP Kind) {
   double Allowed = 0;
   for (const JUMP Each : {JUMP::Augment, JUMP::Reduce, JUMP::Split, JUMP::Merge})
-    if (Allows(Opt, Map, Each)) Allowed += JumpWeight[static_cast<int>(Each)];
-  return std::log(JumpWeight[static_cast<int>(Kind)] / Allowed);
+    if (Allows(Opt, Map, Each)) Allowed += WeightOf(Each);
+  return std::log(WeightOf(Kind) / Allowed);
 }
 
 // The log of the chance that a jump from After is the Reverse move, over the chance that one from
@@ -196,15 +205,9 @@ bool RJAugment(const OPTIONS& Opt, RATES& Rates) {
 }
 
 void RJMove(const OPTIONS& Opt, RATES& Rates) {
-  // By JumpWeight: a quarter of the tries change a zero, and each kind of try goes either way.
-  for (bool Moved = false; !Moved;) {
-    const bool Zeros = RandDouble(Rates.RS) < 0.25;
-    const bool Up = RandDouble(Rates.RS) < 0.5;
-    if (Zeros)
-      Moved = Up ? RJAugment(Opt, Rates) : RJReduce(Opt, Rates);
-    else
-      Moved = Up ? RJSplit(Opt, Rates) : RJMerge(Opt, Rates);
-  }
+  constexpr std::array Moves = {RJAugment, RJReduce, RJSplit, RJMerge};  // in the order of JUMP
+  bool Moved = false;
+  while (!Moved) Moved = Moves[static_cast<int>(DrawJump(Rates.RS))](Opt, Rates);
 }
 
 }  // namespace cladovex
