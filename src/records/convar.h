@@ -64,8 +64,7 @@ struct TEMPCONVARS {
   MATRIX XW;                   // the pass of each row of XT, centred
   std::vector<double> XMeans;  // what each row of XT is centred on: 0, or its weighted mean
   MATRIX XVX;                  // X' V^-1 X
-  MATINVERTINFO InvXVX;
-  std::vector<double> XVY;
+  MATRIX InvXVX;               // its inverse, which the coefficients' standard errors take
   std::vector<double> Coefficients;
 
   // The working storage of the least-squares fits and triangular factors of each evaluation.

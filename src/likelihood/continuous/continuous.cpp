@@ -51,9 +51,8 @@ void AllocTempConVars(const OPTIONS& Opt, TREES& Trees) {
   const int Slopes = Opt.Model == MODEL_CON_REGRESSION ? Trees.NoOfSites : 1;
   const int P = Opt.AlphaZero ? Slopes : Slopes + 1;
   Temp.XT = Temp.XW = MATRIX(P, N);
-  Temp.XVX = MATRIX(P, P);
-  Temp.InvXVX = MATINVERTINFO(P);
-  Temp.XVY = Temp.Coefficients = Temp.XMeans = std::vector<double>(P);
+  Temp.XVX = Temp.InvXVX = MATRIX(P, P);
+  Temp.Coefficients = Temp.XMeans = std::vector<double>(P);
 }
 
 // The first site becomes the number of nodes between the root and the tip, and with NodeBLData the

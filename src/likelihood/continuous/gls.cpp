@@ -65,8 +65,7 @@ bool FindMLRagVals(const OPTIONS& Opt, TREES& Trees, TREEV& V, RATES& Rates) {
   SetDesign(Opt, Trees, V);
   const double Mean = TreePass(V, Temp.Z[0], Temp.ZW[0]);
   const LSFIT Fit = FitPasses(Temp, 0, Temp.Coefficients);
-  if (Fit == LSFIT::Singular || !Matrix_Invert(Temp.XVX, Temp.InvXVX))
-    throw Fatal("Error inverting sigma matrix, matrix is singular\n");
+  if (Fit == LSFIT::Singular) throw Fatal("Error inverting sigma matrix, matrix is singular\n");
   if (!Opt.TestCorrel) {
     Rates.Alpha[0] = MLFindAlphaMean(V, Temp.Z[0]);
     std::ranges::fill(Rates.Beta, 0);

@@ -46,19 +46,19 @@ std::vector<double> FindRegVar(const OPTIONS& Opt, TREES& Trees, RATES& Rates) {
   SetDesign(Opt, Trees, FindTreeV(Trees, Rates));
   Temp.Design.Reshape(Temp.XW.NoOfCols, Temp.XW.NoOfRows);
   Transpose(Temp.XW, Temp.Design);
-  if (!InvertGram(Temp.Design, Temp.InvXVX.Inv, Temp.Factor))
+  if (!InvertGram(Temp.Design, Temp.InvXVX, Temp.Factor))
     throw Fatal("Error inverting matrix, matrix is singular, %s::%d\n", "continuous", __LINE__);
 
   std::vector<double> Variances(Temp.XVX.NoOfRows);
   for (size_t Row = 0; Row < Variances.size(); Row++)
-    Variances[Row] = Temp.InvXVX.Inv[Row][Row] * Rates.Sigma[0][0];
+    Variances[Row] = Temp.InvXVX[Row][Row] * Rates.Sigma[0][0];
   // The design is centred, and the intercept is its first coefficient less the slopes times the
   // means, whose variance is that of the combination (1, -means).
   if (!Opt.AlphaZero) {
     std::vector<double> Combination(Temp.XMeans.size());
     std::ranges::transform(Temp.XMeans, Combination.begin(), std::negate());
     Combination.front() = 1;
-    Variances.front() = BilinearForm(Combination, Temp.InvXVX.Inv, Combination) * Rates.Sigma[0][0];
+    Variances.front() = BilinearForm(Combination, Temp.InvXVX, Combination) * Rates.Sigma[0][0];
   }
   return Variances;
 }
