@@ -54,11 +54,12 @@ std::vector<WORDS> LoadTaxaData(const std::string& FileName, TREES& Trees) {
 void AddContinuousTaxaData(TAXA& Taxa, const WORDS& Tokens, TREES& Trees) {
   for (const std::string& Token : Tokens) {
     const std::optional<double> Value = ParseDouble(Token);
+    const int Site = static_cast<int>(Taxa.ConData.size());
     Taxa.ConData.push_back(Value.value_or(0));
     if (Token == "*" || Token == "-")
       Taxa.Exclude = true;
-    else if (!Value && Token != "?")
-      Trees.ValidCData = false;
+    else if (!Value && Token != "?" && !Trees.NonNumber)
+      Trees.NonNumber = DATATOKEN{Taxa.Name, Site, Token};
   }
 }
 

@@ -28,16 +28,35 @@ constexpr std::array MENUENTRIES = {
 
 constexpr int ShowMenuAgain = -1;
 
+// Where the first state beyond the first two stands, which the counts alone do not tell.
+std::string WhereThirdState(const TREES& Trees) {
+  for (const auto& Taxa : Trees.Taxa)
+    for (int Site = 0; Site < Trees.NoOfSites; Site++) {
+      const std::string& Token = Taxa->DesDataChar[Site];
+      for (const char Symbol : Token)
+        if (Symbol == Trees.SymbolList[2])
+          return Format("Taxa %s has a third state at site %d: %c%s, after %c and %c.\n",
+                        Taxa->Name.c_str(), Site + 1, Symbol,
+                        Token.size() == 1 ? "" : (" in " + Token).c_str(), Trees.SymbolList[0],
+                        Trees.SymbolList[1]);
+    }
+  return "";
+}
+
 // Why the data do not allow the model; empty when they do.
 std::string ModelObjection(const TREES& Trees, MODEL Model) {
   if (IsPairModel(Model) && (Trees.NoOfSites != 2 || Trees.NoOfStates != 2))
     return Format(
-        "Discrete analisis requiers two two state characters\n"
+        "%sDiscrete analisis requiers two two state characters\n"
         "There are %d states and %d sites in the current data set.\n",
-        Trees.NoOfStates, Trees.NoOfSites);
+        Trees.NoOfStates > 2 ? WhereThirdState(Trees).c_str() : "", Trees.NoOfStates,
+        Trees.NoOfSites);
   if (GetModelType(Model) == MODEL_TYPE_DISCRETE) return "";
 
-  if (!Trees.ValidCData) return "Model requires continues data.\n";
+  if (const std::optional<DATATOKEN>& Token = Trees.NonNumber)
+    return Format(
+        "Taxa %s has %s at site %d, which is not a number.\nModel requires continues data.\n",
+        Token->Taxa.c_str(), Token->Token.c_str(), Token->Site + 1);
   if ((Model == MODEL_CON_REGRESSION || Model == MODEL_CONTRAST_REG) && Trees.NoOfSites < 2)
     return "Regression, requires two or more sites.\n";
   if (GetModelType(Model) == MODEL_TYPE_CONTRAST && EstData(Trees))

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,13 @@
 
 namespace cladovex {
 
+// A token of the data file, and where it stands.
+struct DATATOKEN {
+  std::string Taxa;  // the taxon's name
+  int Site = 0;      // counted from 0
+  std::string Token;
+};
+
 struct TREES {
   std::vector<std::unique_ptr<TAXA>> Taxa;  // in the order of the translate table
   std::vector<TREE> Tree;
@@ -23,7 +31,9 @@ struct TREES {
   int NoOfSites = 0;
   std::string SymbolList;  // the observed states
   int NoOfStates = 0;      // as many, until the preparation doubles them for hidden states
-  bool ValidCData = true;  // every token is a number, missing, or to be estimated
+  // The first token, taxa and sites in order, that is neither a number nor a missing or estimated
+  // value. The continuous models need every token to be one.
+  std::optional<DATATOKEN> NonNumber;
 
   // Set by the preparation: the values that a chain estimates, and the working storage of the
   // model's family. That holds the results of the last evaluation, whichever tree it was on.
@@ -36,6 +46,7 @@ struct TREES {
 
   int NoOfTaxa() const { return static_cast<int>(Taxa.size()); }
   int NoOfTrees() const { return static_cast<int>(Tree.size()); }
+  bool ValidCData() const { return !NonNumber; }
 };
 
 // The first taxon with that translate number or name, if there is one.

@@ -38,7 +38,7 @@ TEST(DataFile, EachTokenIsReadAsSymbolsAndAsANumber) {
     EXPECT_THAT(Taxa.ConData, ElementsAre(7, Case.Value));
     EXPECT_THAT(Taxa.EstDataP, ElementsAre(false, Case.Estimated));
     EXPECT_EQ(Taxa.Exclude, Case.Missing);
-    EXPECT_EQ(Trees.ValidCData, Case.Numeric);
+    EXPECT_EQ(Trees.ValidCData(), Case.Numeric);
   }
 }
 
@@ -51,7 +51,7 @@ TEST(DataFile, ReplacedAndUnknownLinesLeaveNoTrace) {
   EXPECT_THAT(Trees.Taxa[0]->ConData, ElementsAre(2, 1, 2));
   EXPECT_FALSE(Trees.Taxa[0]->Exclude);
   EXPECT_FALSE(EstData(Trees));
-  EXPECT_TRUE(Trees.ValidCData);
+  EXPECT_TRUE(Trees.ValidCData());
   EXPECT_EQ(Trees.SymbolList, "21");
 }
 

@@ -44,9 +44,18 @@ TEST(ModelMenu, ExplainsARefusalAndAsksAgain) {
       {ThreeStates, "-1", ""},
       {ThreeStates, "1x", "1x is not a valid model choice\n"},
       {ThreeStates, "10",
+       "Taxa C has a third state at site 1: 2, after 0 and 1.\n"
        "Discrete analisis requiers two two state characters\n"
        "There are 3 states and 1 sites in the current data set.\n"},
-      {"A x\nB y\nC x\nD y\n", "6", "Model requires continues data.\n"},
+      {"A 0 0\nB 1 -\nC 0 ?\nD 01 12\n", "3",
+       "Taxa D has a third state at site 2: 2 in 12, after 0 and 1.\n"
+       "Discrete analisis requiers two two state characters\n"
+       "There are 3 states and 2 sites in the current data set.\n"},
+      {"A 0\nB 1\nC 0\nD 1\n", "2",
+       "Discrete analisis requiers two two state characters\n"
+       "There are 2 states and 1 sites in the current data set.\n"},
+      {"A 1 2\nB NA 2\nC 3 y\nD 4 5\n", "6",
+       "Taxa B has NA at site 1, which is not a number.\nModel requires continues data.\n"},
       {OneTrait, "9", "Regression, requires two or more sites.\n"},
       {"A 1\nB ?\nC 4\nD 3\n", "7",
        "Currently estimating unknown data values is not supported in independent contrast "
