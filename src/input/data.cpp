@@ -12,6 +12,7 @@
 #include "foundation/genlib.h"
 #include "foundation/paths.h"
 #include "foundation/textfile.h"
+#include "input/names.h"
 #include "input/treeedit.h"
 #include "input/trees.h"
 
@@ -20,6 +21,16 @@ namespace {
 
 // A line is read as symbols and as numbers, and each reading reports it.
 void Warn(const std::string& Warning) { std::printf("%s%s", Warning.c_str(), Warning.c_str()); }
+
+// The name at the front of a data line, which may be quoted as in the tree file, and the tokens.
+WORDS DataLineWords(std::string_view Line) {
+  std::string_view Rest = TrimBlanks(Line);
+  const std::optional<std::string> Name = TakeQuotedName(Rest);
+  if (!Name || !EndsWord(Rest)) return MakeArgv(Line);
+  WORDS Words = MakeArgv(Rest);
+  Words.insert(Words.begin(), *Name);
+  return Words;
+}
 
 // The tokens of each taxon's last line, in the order of TREES::Taxa. Sets the number of sites.
 std::vector<WORDS> LoadTaxaData(const std::string& FileName, TREES& Trees) {
@@ -30,7 +41,7 @@ std::vector<WORDS> LoadTaxaData(const std::string& FileName, TREES& Trees) {
   std::vector<WORDS> Tokens(Trees.NoOfTaxa());
   Trees.NoOfSites = Unset;
   for (int Line = 0; Line < File.NoOfLines(); Line++) {
-    const WORDS Words = MakeArgv(File.Data[Line]);
+    const WORDS Words = DataLineWords(File.Data[Line]);
     const int Sites = static_cast<int>(Words.size()) - 1;
     if (Sites < 1) continue;
     if (Trees.NoOfSites == Unset) Trees.NoOfSites = Sites;

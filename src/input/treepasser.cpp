@@ -8,6 +8,7 @@
 #include "foundation/format.h"
 #include "foundation/genlib.h"
 #include "foundation/textfile.h"
+#include "input/names.h"
 #include "input/newick.h"
 #include "records/walks.h"
 
@@ -37,17 +38,30 @@ LINES SkipTo(LINES Lines, std::predicate<std::string> auto IsWanted, const char*
   return {Found, Lines.end()};
 }
 
-void AddTaxa(NTREES& Trees, const WORDS& Entry) {
+// The words after the number, joined by one blank and without one final "," or ";"; or a name in
+// quotes, which only that mark may follow.
+std::string EntryName(std::string_view AfterNo) {
+  std::string_view Rest = AfterNo;
+  if (const std::optional<std::string> Quoted = TakeQuotedName(Rest)) {
+    Rest = TrimBlanks(Rest);
+    if (Rest.empty() || Rest == "," || Rest == ";") return *Quoted;
+  }
+  std::string Name;
+  for (const std::string& Word : MakeArgv(AfterNo)) Name += (Name.empty() ? "" : " ") + Word;
+  if (Name.ends_with(',') || Name.ends_with(';')) Name.pop_back();
+  return Name;
+}
+
+void AddTaxa(NTREES& Trees, const std::string& Entry) {
+  const WORDS NoAndName = MakeArgv(Entry, 2);
   auto Taxa = std::make_unique<TAXA>();
   Taxa->Index = Trees.NoOfTaxa();
-  Taxa->Name = Entry[1];
-  for (const std::string& Word : std::span(Entry).subspan(2)) Taxa->Name += ' ' + Word;
-  if (Taxa->Name.ends_with(',') || Taxa->Name.ends_with(';')) Taxa->Name.pop_back();
+  Taxa->Name = EntryName(NoAndName[1]);
 
-  const std::optional<int> No = ParseInt(Entry[0]);
+  const std::optional<int> No = ParseInt(NoAndName[0]);
   if (!No)
     Refuse(Format("Taxa %s has a taxa number (%s) that is out of range", Taxa->Name.c_str(),
-                  Entry[0].c_str()));
+                  NoAndName[0].c_str()));
   Taxa->No = *No;
   Trees.Taxa.push_back(std::move(Taxa));
 }
@@ -57,7 +71,7 @@ LINES ProcessTaxa(NTREES& Trees, LINES Lines) {
   for (size_t Line = 0; Line < Lines.size(); Line++) {
     const WORDS Words = MakeArgv(Lines[Line]);
     if (Words.empty()) continue;
-    if (Words.size() >= 2 && IsValidInt(Words[0])) AddTaxa(Trees, Words);
+    if (Words.size() >= 2 && IsValidInt(Words[0])) AddTaxa(Trees, Lines[Line]);
     if (Words.back().ends_with(';') || (Words.size() == 1 && Words[0].starts_with(';')))
       return Lines.subspan(Line + 1);
   }
@@ -122,8 +136,12 @@ std::string PrintNTree(const TREE& Tree, const NODE& Top) {
 
 void PrintNTreeHeadder(OUTFILE& Out, std::span<const std::unique_ptr<TAXA>> Taxa) {
   Out.Print("#NEXUS\nbegin trees;\n\ttranslate\n");
-  for (const auto& Entry : Taxa)
-    Out.Print("\t\t%d %s%c\n", Entry->No, Entry->Name.c_str(), Entry == Taxa.back() ? ';' : ',');
+  for (const auto& Entry : Taxa) {
+    // Quoted only where the name as it stands would read back as another.
+    const std::string& Name = Entry->Name;
+    const std::string Written = EntryName(Name + ',') == Name ? Name : QuoteName(Name);
+    Out.Print("\t\t%d %s%c\n", Entry->No, Written.c_str(), Entry == Taxa.back() ? ';' : ',');
+  }
 }
 
 std::string FormatTreeNo(int TreeNo, int NoOfTrees) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/errors.h"
+#include "input/trees.h"
 #include "records/walks.h"
 #include "support/fixtures.h"
 #include "support/harness.h"
@@ -53,6 +54,24 @@ TEST(DataFile, ReplacedAndUnknownLinesLeaveNoTrace) {
   EXPECT_FALSE(EstData(Trees));
   EXPECT_TRUE(Trees.ValidCData());
   EXPECT_EQ(Trees.SymbolList, "21");
+}
+
+// Quotes around a name, as other programs write them, are no part of it in either file.
+TEST(DataFile, AQuotedNameIsItsContent) {
+  const SCRATCH Scratch;
+  TREES Trees = LoadTrees(WriteText("trees",
+                                    "#NEXUS\nbegin trees;\ntranslate\n1 'U._maritimus',\n"
+                                    "2 'O''Brien' ,\n3 'two  blanks'\n4 D's,\n5 'open,\n6 'a'b;\n"
+                                    "tree t = (1:1,2:1,3:1,4:1,5:1,6:1);\n"));
+  std::vector<std::string> Names;
+  for (const auto& Taxa : Trees.Taxa) Names.push_back(Taxa->Name);
+  EXPECT_THAT(Names, ElementsAre("U._maritimus", "O'Brien", "two  blanks", "D's", "'open", "'a'b"));
+
+  const std::string Data =
+      "U._maritimus 0\n'O''Brien'\t1\n 'two  blanks' 2\nD's 3\n'open 4\n'a'b 5\n";
+  EXPECT_EQ(OutputOf([&] { LoadData(WriteText("data", Data), Trees); }), "");
+  for (const auto& Taxa : Trees.Taxa)
+    EXPECT_THAT(Taxa->ConData, ElementsAre(Taxa->Index)) << Taxa->Name;
 }
 
 TEST(DataFile, EveryTaxonNeedsEverySite) {

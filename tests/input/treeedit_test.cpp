@@ -7,6 +7,7 @@
 #include <random>
 
 #include "foundation/format.h"
+#include "input/names.h"
 #include "input/trees.h"
 #include "records/walks.h"
 #include "support/fixtures.h"
@@ -145,6 +146,20 @@ TEST(SavedTrees, ReadBackAsTheSameTreesAfterEachEdit) {
     for (const int TreeNo : {0, 1})
       EXPECT_EQ(TreeString(Again.Tree[TreeNo], 10), TreeString(Trees.Tree[TreeNo], 10));
   }
+}
+
+TEST(SavedTrees, KeepEveryNameThatTheTreeFileCanHold) {
+  const SCRATCH Scratch;
+  const std::vector<std::string> Names = {"'x'", "it's", "two  blanks", " edges ", "", "'"};
+  std::string Text = "#NEXUS\nbegin trees;\ntranslate\n";
+  for (int No = 1; No <= std::ssize(Names); No++)
+    Text += Format("%d %s,\n", No, QuoteName(Names[No - 1]).c_str());
+  const TREES Trees =
+      LoadTrees(WriteText("trees", Text + ";\ntree t = (1:1,2:1,3:1,4:1,5:1,6:1);"));
+  SaveTrees("saved", Trees);
+  const TREES Again = LoadTrees("saved");
+  for (const auto& Taxa : Again.Taxa) EXPECT_EQ(Taxa->Name, Names[Taxa->Index]);
+  EXPECT_THAT(ReadText("saved"), testing::HasSubstr("\t\t2 it's,\n"));
 }
 
 TEST(SavedTrees, AreNumberedToOneWidth) {

@@ -1,0 +1,23 @@
+// Taxon names as the tree file and the data file write them.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace cladovex {
+
+// A name in single quotes is the text between them, in which '' stands for one quote, so that
+// 'U._maritimus' and U._maritimus are one name. Reads such a name from the front of Text and steps
+// Text past it; nothing, with Text as it was, when Text does not begin with a quote that closes.
+std::optional<std::string> TakeQuotedName(std::string_view& Text);
+
+// The name in quotes, with every quote in it doubled.
+std::string QuoteName(std::string_view Name);
+
+std::string_view TrimBlanks(std::string_view Text);
+
+// Whether a word that stops where Text begins ends there: Text is empty or begins with a blank.
+bool EndsWord(std::string_view Text);
+
+}  // namespace cladovex
