@@ -10,11 +10,11 @@
 namespace cladovex {
 namespace {
 
-std::string RemoveComment(std::string_view Text, const std::string& FileName) {
+// Removes the comments from one line. InComment carries over from the line before and to the next.
+std::string RemoveComment(std::string_view Line, bool& InComment, const std::string& FileName) {
   std::string Kept;
-  Kept.reserve(Text.size());
-  bool InComment = false;
-  for (const char Char : Text) {
+  Kept.reserve(Line.size());
+  for (const char Char : Line) {
     if (Char == '[') {
       if (InComment) throw Fatal("File %s has nested comments\n", FileName.c_str());
       InComment = true;
@@ -65,8 +65,22 @@ TEXTFILE LoadTextFile(const std::string& FileName, bool RemoveComments) {
 
   // A NUL inside a name would cut it short wherever it is printed.
   std::ranges::replace(*Text, '\0', ' ');
-  if (RemoveComments) Text = RemoveComment(*Text, FileName);
-  return {FileName, SplitLines(*Text)};
+  TEXTFILE File{FileName};
+  bool InComment = false;
+  int LineNo = 0;
+  for (std::string& Line : SplitLines(*Text)) {
+    LineNo++;
+    // A line break inside a comment goes with the comment, and joins the lines around it.
+    const bool Continues = InComment;
+    if (RemoveComments) Line = RemoveComment(Line, InComment, FileName);
+    if (Continues) {
+      File.Data.back() += Line;
+    } else {
+      File.Data.push_back(std::move(Line));
+      File.LineNos.push_back(LineNo);
+    }
+  }
+  return File;
 }
 
 }  // namespace cladovex

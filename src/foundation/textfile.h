@@ -10,6 +10,7 @@ namespace cladovex {
 struct TEXTFILE {
   std::string FileName;
   std::vector<std::string> Data;  // the lines, without their breaks: one more than there are breaks
+  std::vector<int> LineNos;       // where each line starts in the file, counted from 1
 
   int NoOfLines() const { return static_cast<int>(Data.size()); }
 };

@@ -64,20 +64,9 @@ class SCANNER {
   size_t Pos = 0;
 };
 
-void CheckBrackets(std::string_view Text, int TreeNo) {
-  const int Opening = CountChar(Text, '(');
-  const int Closing = CountChar(Text, ')');
-  if (Opening != Closing)
-    throw Fatal(
-        "Tree no (%d) has %d opening brackets and %d closing brackets.\n"
-        "Brackets must be balanced\n",
-        TreeNo, Opening, Closing);
-}
-
 }  // namespace
 
 TREE PassTree(std::string_view Text, const TAXABYNO& Taxa, int TreeNo) {
-  CheckBrackets(Text, TreeNo);
   SCANNER Scanner(Text, TreeNo);
   if (!Scanner.Accept('(')) Scanner.Refuse("\"(\"");
 

@@ -101,17 +101,89 @@ TAXABYNO TaxaOK(const NTREES& Trees) {
   return ByNo;
 }
 
-bool IsValidTreeTag(const std::string& Word) {
-  const std::string Tag = MakeLower(Word);
+bool IsValidTreeTag(std::string_view Word) {
+  const std::string Tag = MakeLower(std::string(Word));
   return Tag == "tree" || Tag == "utree" || Tag == "rtree";
 }
 
-void GetTrees(NTREES& Trees, const TAXABYNO& Taxa, LINES Lines) {
+bool IsEndOfBlock(const std::string& Line) {
+  const WORDS Words = Keywords(Line);
+  return Words == WORDS{"END"} || Words == WORDS{"ENDBLOCK"};
+}
+
+bool HasBlank(std::string_view Text) { return MakeArgv(Text).size() > 1; }
+
+// Whether a tree statement follows one of the ";" in Text.
+bool HoldsAnotherTree(std::string_view Text) {
+  for (size_t End = Text.find(';'); End != std::string_view::npos; End = Text.find(';', End + 1)) {
+    const WORDS Words = MakeArgv(Text.substr(End + 1), 2);
+    if (!Words.empty() && IsValidTreeTag(Words[0])) return true;
+  }
+  return false;
+}
+
+void CheckBrackets(std::string_view String, int TreeNo, int LineNo) {
+  const int Opening = CountChar(String, '(');
+  const int Closing = CountChar(String, ')');
+  if (Opening == Closing) return;
+  // A string that stops short of its last ")" and of the ";" after it goes on on the next line.
+  const std::string Broken =
+      Opening > Closing && !String.ends_with(';')
+          ? Format(
+                "Err: The tree on line %d ends with its line, before its brackets close: a tree "
+                "string must stand whole on one line.\n",
+                LineNo)
+          : "";
+  throw Fatal(
+      "%sTree no (%d) has %d opening brackets and %d closing brackets.\n"
+      "Brackets must be balanced\n",
+      Broken.c_str(), TreeNo, Opening, Closing);
+}
+
+// "TAG [*] NAME = STRING" with the tag stepped over, where NAME may be quoted and the blanks around
+// "=" may be left out.
+void AddTree(NTREES& Trees, const TAXABYNO& Taxa, std::string_view Statement, int LineNo,
+             const std::string& Line) {
+  std::string_view Rest = TrimBlanks(Statement);
+  if (Rest.starts_with("* ") || Rest.starts_with("*\t")) Rest = TrimBlanks(Rest.substr(1));
+  std::optional<std::string> Name = TakeQuotedName(Rest);
+  if (!Name) {
+    const size_t End = std::min({Rest.find('='), Rest.find_first_of(" \t\v\f"), Rest.size()});
+    Name = std::string(Rest.substr(0, End));
+    Rest.remove_prefix(End);
+  }
+  Rest = TrimBlanks(Rest);
+  if (Name->empty() || !Rest.starts_with('='))
+    Refuse(Format("Line %d is not a tree of the form \"tree NAME = (...);\": %s", LineNo,
+                  std::string(TrimBlanks(Line)).c_str()));
+
+  const std::string_view String = TrimBlanks(Rest.substr(1));
+  if (HoldsAnotherTree(String))
+    Refuse(Format("Line %d holds more than one tree: each tree must stand on a line of its own.",
+                  LineNo));
+  if (HasBlank(String))
+    Refuse(
+        Format("The tree on line %d has a blank in its tree string: a tree string must stand "
+               "whole on one line, with no blank in it.",
+               LineNo));
+  CheckBrackets(String, Trees.NoOfTrees(), LineNo);
+  Trees.Trees.push_back({*Name, PassTree(String, Taxa, Trees.NoOfTrees())});
+}
+
+// The trees block runs to its end line, and may be followed by other blocks, whose lines are not
+// read; a tree after it still counts, as it did in files that join the trees of several runs.
+void GetTrees(NTREES& Trees, const TAXABYNO& Taxa, const TEXTFILE& File, LINES Lines) {
+  bool InBlock = true;
   for (const std::string& Line : Lines) {
-    const WORDS Words = MakeArgv(Line);
-    if (Words.size() < 3 || !IsValidTreeTag(Words[0])) continue;
-    const std::string& Name = Words[1] == "*" ? Words[2] : Words[1];
-    Trees.Trees.push_back({Name, PassTree(Words.back(), Taxa, Trees.NoOfTrees())});
+    const int LineNo = File.LineNos[&Line - File.Data.data()];
+    const WORDS Words = MakeArgv(Line, 2);
+    if (!Words.empty() && IsValidTreeTag(Words[0]))
+      AddTree(Trees, Taxa, Words.size() > 1 ? Words[1] : "", LineNo, Line);
+    else if (InBlock && IsEndOfBlock(Line))
+      InBlock = false;
+    else if (InBlock && !Keywords(Line).empty())
+      Refuse(Format("Line %d of the trees block is neither a tree nor its \"end;\": %s", LineNo,
+                    std::string(TrimBlanks(Line)).c_str()));
   }
 }
 
@@ -125,7 +197,7 @@ NTREES LoadNTrees(const std::string& FileName) {
 
   NTREES Trees;
   Lines = ProcessTaxa(Trees, Lines);
-  GetTrees(Trees, TaxaOK(Trees), Lines);
+  GetTrees(Trees, TaxaOK(Trees), File, Lines);
   return Trees;
 }
 

@@ -25,7 +25,7 @@ TEST(TreeFile, IsReadWhateverItsLayout) {
             "written by hand\r\n #nexus ;\r\ntranslate\nBegin Trees ; [a\ncomment]\n\tTRANSLATE\n"
             "7   Homo   sapiens,\nnot an entry\n\n0 Pan ,\n3 Gorilla\n;\n"
             "TREE * first = [&U] ((7:1e-3,0:0):.25,3:2):0.5;\n"
-            "utree second = (3:1,(0:1):1,7:1,3:-2)\nend;\ntree short\n");
+            "utree second=(3:1,(0:1):1,7:1,3:-2)\nend;\nbegin other;\nanything at all\nend;\n");
   const NTREES Raw = LoadNTrees("trees");
   ASSERT_EQ(Raw.NoOfTrees(), 2);
   EXPECT_EQ(Raw.Trees[0].Name, "first");
@@ -61,6 +61,41 @@ TEST(TreeFile, FaultsOfTheFrameAreNamed) {
     EXPECT_EQ(LoadError(Text), Message) << Text;
 }
 
+// A tree that is not read as the file means it is refused, with the line that holds it.
+TEST(TreeFile, EveryLineOfTheBlockIsATreeOrItsEnd) {
+  const std::string Head = TreeFileText(2, {"(1:1,2:1)"});
+  const std::string InBlock = Head.substr(0, Head.size() - 5);  // without "end;\n"
+  for (const auto& [Lines, Message] : CASES{
+           {"tre t = (1:1,2:1);",
+            "Err: Line 7 of the trees block is neither a tree nor its \"end;\": tre t = "
+            "(1:1,2:1);\n"},
+           {"[two\nlines]\n(1:1,2:1);", "Err: Line 9 of the trees block is neither a tree nor"},
+           {"tree t (1:1,2:1);", "Err: Line 7 is not a tree of the form \"tree NAME = (...);\""},
+           {"tree = (1:1,2:1);", "Err: Line 7 is not a tree of the form"},
+           {"tree a = (1:1,2:1); tree b = (2:1,1:1);",
+            "Err: Line 7 holds more than one tree: each tree must stand on a line of its own.\n"},
+           {"tree a = (1:1,2:1);TREE b=(2:1,1:1);", "Err: Line 7 holds more than one tree"},
+           {"tree t = (1:1, 2:1);",
+            "Err: The tree on line 7 has a blank in its tree string: a tree string must stand "
+            "whole on one line, with no blank in it.\n"},
+           {"tree t = ((1:1,\n2:1));",
+            "Err: The tree on line 7 ends with its line, before its brackets close: a tree string "
+            "must stand whole on one line.\n"
+            "Tree no (1) has 2 opening brackets and 0 closing brackets.\n"},
+           {"tree t = ((1:1,2:1);", "Tree no (1) has 2 opening brackets and 1 closing brackets.\n"},
+           {"end;\ntree", "Err: Line 8 is not a tree of the form"},
+       })
+    EXPECT_THAT(LoadError(InBlock + Lines + "\nend;\n"), testing::StartsWith(Message)) << Lines;
+
+  const SCRATCH Scratch;
+  WriteText("trees", InBlock + "TREE t=(1:1,2:1);\n\tRtree 'it''s' =(2:1,1:1)\n;\nEnd;\n" +
+                         "begin more;\nline;\nend;\ntree after = (1:2,2:2);\n");
+  const NTREES Raw = LoadNTrees("trees");
+  std::vector<std::string> Names;
+  for (const NTREE& Tree : Raw.Trees) Names.push_back(Tree.Name);
+  EXPECT_EQ(Names, (std::vector<std::string>{"t", "t", "it's", "after"}));
+}
+
 TEST(TreeFile, AStringThatBreaksTheGrammarIsRefusedAtItsFault) {
   const std::string Tip = "expected a number of the translate table but found ";
   for (const auto& [String, Fault] : CASES{
@@ -90,9 +125,6 @@ TEST(TreeFile, EveryTreeNeedsItsBracketsTaxaAndLengths) {
   const std::string NoLength =
       "Error: Node in tree 1 does not have a valid branch length.\nTree:\t";
   for (const auto& [String, Message] : CASES{
-           {"(1:1, 2:1,3:1)",
-            "Tree no (1) has 0 opening brackets and 1 closing brackets.\n"
-            "Brackets must be balanced\n"},
            {"(2,2)",
             "Error: Taxa A is not present in tree 2\nError: Taxa C is not present in tree 2\n"},
            {"(1:1,2:1,3)", NoLength + "3\n"},
