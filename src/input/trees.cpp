@@ -14,17 +14,23 @@ namespace {
 
 constexpr int MaxMinBLWarnings = 5;
 
-void CheckTaxaPresent(const NTREES& Raw) {
+// Every taxon is one tip of every tree: a second tip would count its data twice.
+void CheckTaxaTips(const NTREES& Raw) {
   for (int TreeNo = 0; TreeNo < Raw.NoOfTrees(); TreeNo++) {
-    std::vector<bool> Present(Raw.NoOfTaxa());
-    for (const NODE* Tip : Raw.Trees[TreeNo].Tree.Tips) Present[Tip->Taxa->Index] = true;
+    std::vector<int> NoOfTips(Raw.NoOfTaxa());
+    for (const NODE* Tip : Raw.Trees[TreeNo].Tree.Tips) NoOfTips[Tip->Taxa->Index]++;
 
     std::string Errors;
     for (const auto& Taxa : Raw.Taxa)
-      if (!Present[Taxa->Index])
+      if (NoOfTips[Taxa->Index] == 0)
         Errors +=
             Format("Error: Taxa %s is not present in tree %d\n", Taxa->Name.c_str(), TreeNo + 1);
     if (!Errors.empty()) throw Fatal("%s", Errors.c_str());
+
+    for (const auto& Taxa : Raw.Taxa)
+      if (NoOfTips[Taxa->Index] > 1)
+        throw Fatal("Error: Taxa %s has more than one tip in tree %d\n", Taxa->Name.c_str(),
+                    TreeNo + 1);
   }
 }
 
@@ -61,7 +67,7 @@ void WarnOfShortBranch(int TreeNo, long long NoBefore) {
 
 TREES LoadTrees(const std::string& FileName) {
   NTREES Raw = LoadNTrees(FileName);
-  CheckTaxaPresent(Raw);
+  CheckTaxaTips(Raw);
   if (Raw.Trees.empty()) throw Fatal("Error: Cladovex requires one or more valid trees\n");
   CheckPresentBL(Raw);
   return InitialTrees(std::move(Raw));

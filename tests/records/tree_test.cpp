@@ -44,7 +44,6 @@ TEST(FindNode, TakesTheSmallestCladeAndOfEqualOnesTheOuter) {
            {"(4:1,(3:1,(1:1,2:1):1):1)", {1, 3}, 2},
            {"(4:1,(3:1,(1:1,2:1):1):1)", {1, 4}, 0},
            {"(((1:1,2:1):1):1,3:1,4:1)", {1, 2}, 1},
-           {"((1:1,1:1):1,(1:1,2:1,3:1):1,4:1)", {1, 2}, 4},
        }) {
     const TREES Trees = LoadFixture(4, {Case.Tree});
     EXPECT_EQ(FindNode(CreatPart(TaxaOf(Trees, Case.Taxa)), Trees.Tree[0])->ID, Case.ID)

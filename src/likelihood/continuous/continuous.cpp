@@ -15,18 +15,6 @@
 namespace cladovex {
 namespace {
 
-void CheckOneTipPerTaxon(const TREES& Trees) {
-  for (int TreeNo = 0; TreeNo < Trees.NoOfTrees(); TreeNo++) {
-    std::vector<bool> Seen(Trees.NoOfTaxa());
-    for (const NODE* Tip : Trees.Tree[TreeNo].Tips) {
-      if (Seen[Tip->Taxa->Index])
-        throw Fatal("Error: Taxa %s has more than one tip in tree %d\n", Tip->Taxa->Name.c_str(),
-                    TreeNo + 1);
-      Seen[Tip->Taxa->Index] = true;
-    }
-  }
-}
-
 // The first column becomes the dependent value, and the others the sites.
 void RemoveDependantData(TREES& Trees) {
   for (const auto& Taxa : Trees.Taxa) {
@@ -79,7 +67,6 @@ void SetEstData(TREES& Trees, const RATES& Rates) {
 }  // namespace
 
 void InitContinus(const OPTIONS& Opt, TREES& Trees) {
-  CheckOneTipPerTaxon(Trees);
   CheckZeroTaxaBL(Trees);
   const bool Regression = Opt.Model == MODEL_CON_REGRESSION;
   if (Regression) RemoveDependantData(Trees);
