@@ -35,9 +35,8 @@ class SCANNER {
     return Found->second;
   }
 
-  // Unset when no length comes next.
   double GetLength() {
-    if (!Accept(':')) return Unset;
+    if (!Accept(':')) return NoLength;
     const std::string Word(NextWord());
     const std::optional<double> Length = ParseDouble(Word);
     if (!Length) Refuse("a branch length");

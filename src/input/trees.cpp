@@ -38,7 +38,7 @@ void CheckPresentBL(const NTREES& Raw) {
   for (int TreeNo = 0; TreeNo < Raw.NoOfTrees(); TreeNo++) {
     const TREE& Tree = Raw.Trees[TreeNo].Tree;
     for (const NODE* Node : Tree.Branches())
-      if (Node->Length == Unset)
+      if (!Node->HasLength())
         throw Fatal("Error: Node in tree %d does not have a valid branch length.\nTree:\t%s\n",
                     TreeNo, PrintNTree(Tree, *Node).c_str());
   }
@@ -49,6 +49,9 @@ TREES InitialTrees(NTREES Raw) {
   Trees.Taxa = std::move(Raw.Taxa);
   for (NTREE& Named : Raw.Trees) {
     TREE& Tree = Trees.Tree.emplace_back(std::move(Named.Tree));
+    // A root without a length keeps the default of every node, which no sum over the nodes can
+    // turn into NaN.
+    if (!Tree.Root->HasLength()) Tree.Root->Length = Unset;
     SetAsUserBranchLength(Tree);
     Trees.MaxNodes = std::max(Trees.MaxNodes, Tree.NoNodes());
   }
@@ -77,8 +80,6 @@ void SetMinBL(TREES& Trees) {
   long long NoRaised = 0;
   for (int TreeNo = 0; TreeNo < Trees.NoOfTrees(); TreeNo++)
     for (NODE* Node : Trees.Tree[TreeNo].Branches()) {
-      if (Node->Length == Unset)
-        throw Fatal("Error: Tree %d has a node without a branch length.\n", TreeNo);
       if (Node->Length < MinBL) {
         WarnOfShortBranch(TreeNo, NoRaised++);
         Node->Length = MinBL;

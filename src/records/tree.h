@@ -2,7 +2,9 @@
 // the root is a loop over it, and a walk from the tips is the same loop reversed.
 #pragma once
 
+#include <cmath>
 #include <deque>
+#include <limits>
 #include <memory>
 #include <span>
 #include <vector>
@@ -12,6 +14,9 @@
 #include "records/taxa.h"
 
 namespace cladovex {
+
+// A length that a tree string does not give: no number that a file can hold, -1 included.
+inline constexpr double NoLength = std::numeric_limits<double>::quiet_NaN();
 
 struct NODE {
   NODE* Ans = nullptr;          // the parent
@@ -32,6 +37,7 @@ struct NODE {
   bool Visited = false;     // lies in the subtree of a parallel point
 
   bool Tip() const { return Taxa != nullptr; }
+  bool HasLength() const { return !std::isnan(Length); }
   int NoNodes() const { return static_cast<int>(NodeList.size()); }
 };
 

@@ -42,7 +42,7 @@ void TreeBLToPower(TREE& Tree, double Power) {
 std::string TreeString(const TREE& Tree, const NODE& Top, int Decimals) {
   std::string Text;
   const auto AddLength = [&](const NODE& Node) {
-    if (&Node != &Top && Node.Length != Unset) Text += Format(":%.*f", Decimals, Node.Length);
+    if (&Node != &Top && Node.HasLength()) Text += Format(":%.*f", Decimals, Node.Length);
   };
   for (const NODE* Node : Tree.SubTree(Top)) {
     if (Node != &Top && Node != Node->Ans->NodeList.front()) Text += ',';

@@ -130,6 +130,7 @@ TEST(SavedTrees, ReadBackAsTheSameTreesAfterEachEdit) {
   for (const auto& [Edit, Edited] : std::vector<std::pair<EDIT, std::string>>{
            {[](TREES& Trees) { Remove(Trees, {2}); }, "(1:5,3:8,4:1)"},
            {[](TREES& Trees) { AddTaxaErr(Trees, *Trees.Taxa[1], 5); }, "((1:2,2:6):3,3:8,4:1)"},
+           {[](TREES& Trees) { AddTaxaErr(Trees, *Trees.Taxa[1], -2); }, "((1:2,2:-1):3,3:8,4:1)"},
            {MakeUM, "((1:2,2:2):3,3:5,4:5)"},
            {SetEvenRoot, "((1:2,2:1):4,3:4,4:4)"},
            {AddNodeOfInterest, "((1:2,2:1,0:0):3,3:8,4:1)"},

@@ -25,7 +25,7 @@ TEST(TreeFile, IsReadWhateverItsLayout) {
             "written by hand\r\n #nexus ;\r\ntranslate\nBegin Trees ; [a\ncomment]\n\tTRANSLATE\n"
             "7   Homo   sapiens,\nnot an entry\n\n0 Pan ,\n3 Gorilla\n;\n"
             "TREE * first = [&U] ((7:1e-3,0:0):.25,3:2):0.5;\n"
-            "utree second=(3:1,(0:1):1,7:-2)\nend;\nbegin other;\nanything at all\nend;\n");
+            "utree second=(3:1,(0:1):1,7:-1)\nend;\nbegin other;\nanything at all\nend;\n");
   const NTREES Raw = LoadNTrees("trees");
   ASSERT_EQ(Raw.NoOfTrees(), 2);
   EXPECT_EQ(Raw.Trees[0].Name, "first");
@@ -36,7 +36,7 @@ TEST(TreeFile, IsReadWhateverItsLayout) {
   for (const auto& Taxa : Trees.Taxa) Table.emplace_back(Taxa->No, Taxa->Name);
   EXPECT_EQ(Table, (decltype(Table){{7, "Homo sapiens"}, {0, "Pan "}, {3, "Gorilla"}}));
   EXPECT_EQ(TreeString(Trees.Tree[0], 3), "((7:0.001,0:0.000):0.250,3:2.000)");
-  EXPECT_EQ(TreeString(Trees.Tree[1], 0), "(3:1,(0:1):1,7:-2)");
+  EXPECT_EQ(TreeString(Trees.Tree[1], 0), "(3:1,(0:1):1,7:-1)");
   EXPECT_EQ(Trees.Tree[0].Root->UserLength, 0.5);
   EXPECT_EQ(Trees.Tree[1].Root->Length, Unset);
   EXPECT_EQ(Trees.Tree[1].NodeList[1]->Taxa, Trees.Taxa[2].get());

@@ -1,19 +1,18 @@
 #include "input/extras/treelengths.h"
 
-#include <algorithm>
-
 namespace cladovex {
 
 double GetTreeLength(const NTREES& Trees, int TreeNo) {
   double Sum = 0;
-  for (const NODE* Node : Trees.Trees[TreeNo].Tree.NodeList) Sum += std::max(Node->Length, 0.0);
+  for (const NODE* Node : Trees.Trees[TreeNo].Tree.NodeList)
+    if (Node->Length > 0) Sum += Node->Length;
   return Sum;
 }
 
 double GetPathLength(const NODE& Node) {
   double Sum = 0;
   for (const NODE* Step = &Node; Step != nullptr; Step = Step->Ans)
-    if (Step->Length != Unset) Sum += Step->Length;
+    if (Step->HasLength()) Sum += Step->Length;
   return Sum;
 }
 
@@ -21,7 +20,7 @@ double AveBL(const TREE& Tree) {
   double Sum = 0;
   int Count = 0;
   for (const NODE* Node : Tree.NodeList) {
-    if (Node->Length == Unset) continue;
+    if (!Node->HasLength()) continue;
     Sum += Node->Length;
     Count++;
   }
@@ -38,7 +37,7 @@ void MakeUltrametric(TREE& Tree, double Height) {
   for (const NODE* Child : Tree.Root->NodeList) MClockSetBL(Tree, *Child);
   const double Factor = Height / GetPathLength(*Tree.Tips.front());
   for (NODE* Node : Tree.NodeList)
-    if (Node->Length != Unset) Node->Length *= Factor;
+    if (Node->HasLength()) Node->Length *= Factor;
 }
 
 }  // namespace cladovex
