@@ -4,12 +4,14 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/doubledouble.h"
 #include "foundation/matrix.h"
 #include "foundation/quad.h"
 #include "foundation/team.h"
+#include "records/model.h"
 
 namespace cladovex {
 
@@ -66,6 +68,15 @@ struct SITE {
   int LossesInARow = 0;
 
   std::vector<std::vector<int>> TipStates;  // by TAXA::Index: the states that its token allows
+  // By TAXA::Index the one state of a token that allows one, else Unset. Most tokens do, and the
+  // pruning then reads nothing further of a tip, from an array small enough to stay in the caches.
+  std::vector<int> OnlyState;
+
+  void SetTipStates(int Taxon, std::vector<int> States) {
+    OnlyState.resize(TipStates.size(), Unset);
+    OnlyState[Taxon] = States.size() == 1 ? States.front() : Unset;
+    TipStates[Taxon] = std::move(States);
+  }
 
   // Hidden states repeat the observed ones.
   char Symbol(int State) const { return Symbols[State % Symbols.size()]; }
@@ -90,6 +101,8 @@ struct PRUNING {
   std::vector<std::vector<int>> Scales;        // beside each, the powers of two taken out per row
   std::vector<std::vector<int>> Apart;         // and per state, the further ones of a state apart
   std::vector<std::vector<DOUBLEDOUBLE>> DoublePartial;  // the same rows, for the faster pass
+  // Per tree, by NODE::ID, a tip's TAXA::Index: read in the order of the walk, not from each taxon.
+  std::vector<std::vector<int>> TipTaxa;
 
   // The rows of the root and then of each node of interest, per site, averaged over the gamma
   // categories.

@@ -243,6 +243,7 @@ struct SITEPASS {
   std::span<int> Scales = {};
   std::atomic<bool>* Lost = nullptr;
   std::span<int> Apart = {};
+  std::span<const int> TipTaxa = {};
 
   std::span<REAL> Row(const NODE& Node) const {
     return Rows.subspan(static_cast<size_t>(Node.ID) * Site.NoOfStates, Site.NoOfStates);
@@ -370,7 +371,9 @@ struct SITEPASS {
     };
 
     if (Child.Tip()) {
-      const std::vector<int>& States = Site.TipStates[Child.Taxa->Index];
+      const int Taxon = TipTaxa.empty() ? Child.Taxa->Index : TipTaxa[Child.ID];
+      if (const int Only = Site.OnlyState[Taxon]; Only != Unset) return AddState(Only, true);
+      const std::vector<int>& States = Site.TipStates[Taxon];
       for (const int To : States) AddState(To, To == States.front());
     } else {
       for (int To = 0; To < N; To++) AddState(To, To == 0);

@@ -13,11 +13,12 @@ namespace {
 
 void SetNodeTipData(SITE& Site, const TAXA& Taxa, std::string_view Token) {
   const bool Unknown = Token.find(UnknownState) != std::string_view::npos;
-  std::vector<int>& States = Site.TipStates[Taxa.Index];
+  std::vector<int> States = std::move(Site.TipStates[Taxa.Index]);
   States.clear();
   for (int State = 0; State < Site.NoOfStates; State++)
     if (Unknown || Token.find(Site.Symbol(State)) != std::string_view::npos)
       States.push_back(State);
+  Site.SetTipStates(Taxa.Index, std::move(States));
 }
 
 SITE CreatSite(const OPTIONS& Opt, const TREES& Trees, int SiteNo) {
@@ -83,6 +84,10 @@ void AllocLHInfo(const OPTIONS& Opt, TREES& Trees) {
   Work.DoublePartial.assign(Work.QuadPartial.size(),
                             std::vector<DOUBLEDOUBLE>(Trees.MaxNodes * Width));
   Work.Reported.resize((1 + Opt.RecNodes.size()) * Trees.NoOfSites * Width);
+  for (const TREE& Tree : Trees.Tree) {
+    std::vector<int>& Taxa = Work.TipTaxa.emplace_back(Tree.NoNodes(), Unset);
+    for (const NODE* Tip : Tree.Tips) Taxa[Tip->ID] = Tip->Taxa->Index;
+  }
   Work.ReportedScales.resize((1 + Opt.RecNodes.size()) * Trees.NoOfSites);
   Work.SiteLh.resize(Trees.NoOfSites);
 }

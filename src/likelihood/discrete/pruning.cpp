@@ -91,7 +91,8 @@ class EVALUATION {
             Work.QuadPartial[Rows],
             Work.Scales[Rows],
             nullptr,
-            Work.Apart[Rows]};
+            Work.Apart[Rows],
+            Work.TipTaxa[Rates.TreeNo]};
   }
 
   SITEPASS<DOUBLEDOUBLE> FastPass(int Site, int Cat, int Rows, std::atomic<bool>& Lost) const {
@@ -102,7 +103,9 @@ class EVALUATION {
             Work.PMatrix[Info.PSet].Category[Cat],
             Work.DoublePartial[Rows],
             Work.Scales[Rows],
-            &Lost};
+            &Lost,
+            {},
+            Work.TipTaxa[Rates.TreeNo]};
   }
 
   // Double-double gives the 128-bit results, rounded to doubles, in a fraction of the time, where
@@ -115,7 +118,7 @@ class EVALUATION {
       if (Info.Fast) {
         std::atomic<bool> Lost = false;
         const SITEPASS<DOUBLEDOUBLE> Fast = FastPass(Site, Cat, Rows, Lost);
-        RunGroups(Fast, Tree.NodeGroups);
+        RunPostOrder(Fast);
         if (Lost) LoseTheFastPass(Info);
         if (Info.Fast) {
           Finish(Fast, Site, Cat);
@@ -123,7 +126,7 @@ class EVALUATION {
         }
       }
       const SITEPASS<QUAD> Quad = QuadPass(Site, Cat, Rows);
-      RunGroups(Quad, Tree.NodeGroups);
+      RunPostOrder(Quad);
       Finish(Quad, Site, Cat);
     }
   }
@@ -183,6 +186,14 @@ class EVALUATION {
       RunGroups(Shared, Groups);
       Settle();
     }
+  }
+
+  // A thread alone takes each node after its children. A node's row and matrix then lie next to
+  // those just used, where the groups would sweep the whole tree's once for each.
+  template <class REAL>
+  void RunPostOrder(const SITEPASS<REAL>& Pass) const {
+    for (const NODE* Node : Reversed(Tree.NodeList))
+      if (!Node->Tip()) Pass.NodeLhQuadDouble(*Node);
   }
 
   template <class REAL>

@@ -53,9 +53,10 @@ void SumLikeMultiState(const OPTIONS& Opt, const TREES& Trees, const TREE& Tree,
 }
 
 void SetDescCVTipData(SITE& Site, const NODE& Tip) {
-  std::vector<int>& States = Site.TipStates[Tip.Taxa->Index];
+  std::vector<int> States = Site.TipStates[Tip.Taxa->Index];
   std::erase_if(States, [](int State) { return State >= NoJointStates; });
   for (const int State : std::vector(States)) States.push_back(State + NoJointStates);
+  Site.SetTipStates(Tip.Taxa->Index, std::move(States));
 }
 
 void PrintTipData(const TREES& Trees, int TreeNo) {
