@@ -468,7 +468,10 @@ TEST(DiscreteLh, RowsAreTheSameOnAnyNumberOfThreads) {
 
 // exp(Q T) in 128-bit arithmetic: the Taylor series of Q T / 2^S, whose rows sum to at most 1/2 in
 // magnitude, then S squarings. The series' terms add up to at most e times its value in every
-// entry, so it keeps a hundred bits of each; the squarings add positive numbers only.
+// entry, so it keeps a hundred bits of each; the squarings add positive numbers only. The rounding
+// of the row sums doubles with each squaring, so after each the rows are divided by their sums,
+// which are exactly 1. Once a squaring changes no entry by more than the rounding, the chain has
+// settled and the rest would change nothing.
 std::vector<QUAD> QuadExponential(const MATRIX& Q, double T) {
   const int N = Q.NoOfRows;
   const auto Product = [N](const std::vector<QUAD>& A, const std::vector<QUAD>& B) {
@@ -486,24 +489,47 @@ std::vector<QUAD> QuadExponential(const MATRIX& Q, double T) {
 
   std::vector<QUAD> A(N * N), Term(N * N, 0), Sum(N * N, 0);
   for (int Entry = 0; Entry < N * N; Entry++) A[Entry] = Q.Data[Entry] * Scale;
+  // The rates off the diagonal define the chain. Its diagonal is summed again here, because the
+  // rounding of a double's sum would make it lose a part in 1e17 of its chances per unit of time,
+  // and a branch of 1e10 would show that.
+  for (int From = 0; From < N; From++) {
+    QUAD& Leaving = A[From * N + From] = 0;
+    for (int To = 0; To < N; To++)
+      if (To != From) Leaving -= A[From * N + To];
+  }
   for (int State = 0; State < N; State++) Term[State * N + State] = Sum[State * N + State] = 1;
   constexpr int Terms = 60;  // 0.5^60 / 60! is far below the 128-bit precision
   for (int Power = 1; Power <= Terms; Power++) {
     Term = Product(Term, A);
     for (int Entry = 0; Entry < N * N; Entry++) Sum[Entry] += (Term[Entry] /= Power);
   }
-  for (int Done = 0; Done < Squarings; Done++) Sum = Product(Sum, Sum);
+  constexpr QUAD Settled = 1e-28;
+  for (int Done = 0; Done < Squarings; Done++) {
+    std::vector<QUAD> Next = Product(Sum, Sum);
+    for (int From = 0; From < N; From++) {
+      QUAD RowSum = 0;
+      for (int To = 0; To < N; To++) RowSum += Next[From * N + To];
+      for (int To = 0; To < N; To++) Next[From * N + To] /= RowSum;
+    }
+    bool Changed = false;
+    for (int Entry = 0; Entry < N * N && !Changed; Entry++)
+      Changed = Next[Entry] - Sum[Entry] > Settled * Next[Entry] ||
+                Sum[Entry] - Next[Entry] > Settled * Next[Entry];
+    Sum = std::move(Next);
+    if (!Changed) break;
+  }
   return Sum;
 }
 
 // Every entry, however small, to a small part of itself. Rates span the whole range that a model
 // allows, and 0 where it allows no change, so many matrices have complex eigenvalues or nearly
-// equal ones.
+// equal ones. Branches reach 1e300 expected changes, as kappa, gamma and trees in years make them.
 TEST(TransitionMatrix, KeepsTheRelativePrecisionOfEveryEntry) {
   constexpr double MaxRelativeError = 1e-9;
   constexpr double Underflow = 1e-290;  // below this a double loses precision anyway
   constexpr auto Rates = std::to_array({0.0, 1e-16, 1e-9, 1e-4, 0.03, 0.5, 1.0, 2.7, 40.0, 1000.0});
-  constexpr auto Lengths = std::to_array({0.0, 1e-9, 1e-6, 1e-3, 0.1, 1.0, 10.0, 100.0});
+  constexpr auto Lengths = std::to_array(
+      {0.0, 1e-9, 1e-6, 1e-3, 0.1, 1.0, 10.0, 100.0, 1e4, 1e7, 1e10, 1e14, 1e20, 1e100, 1e297});
   std::mt19937 Engine(12);
   std::uniform_int_distribution<size_t> Pick(0, Rates.size() - 1);
   for (int N = 2; N <= 10; N++)

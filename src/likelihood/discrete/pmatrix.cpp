@@ -17,6 +17,12 @@ namespace {
 
 constexpr double NegativeEntry = 1000;  // the error of a matrix that has one
 
+// The rows of a transition matrix sum to 1. A row whose sum is further off has every entry off by
+// about as large a part of itself, as where the chances of the stationary states leak away. Rows
+// within it are left alone: on a tree of height 1 at the largest rates the squarings' rounding
+// stays well inside, and taking it out would only move the last bits.
+constexpr double RowSumSlack = 0x1p-34;
+
 double LargestRate(const MATRIX& Q) {
   double Largest = RateRange.Min;
   for (const double Rate : Q.Data) Largest = std::max(Largest, std::abs(Rate));
@@ -89,6 +95,12 @@ bool ExpByEigenSystem(const INVINFO& InvInfo, double T, std::span<double> P, aut
       RowMagnitude += std::abs(Weight[K]) * InvInfo.InvVecRowMax[K];
       for (int To = 0; To < N; To++) Row[To] += Weight[K] * InvVec[K * N + To];
     }
+    // The eigenvalue 0 of the rates is 0 only to within the rounding of the rows of A, and on a
+    // long branch its exp(Val T) takes the whole row with it. The bound of Drift allows for that
+    // only to a part in MaxCancellation.
+    double RowSum = 0;
+    for (int To = 0; To < N; To++) RowSum += Row[To];
+    if (!(std::abs(RowSum - 1) <= RowSumSlack)) return false;
     // Only an entry that the row's bound leaves in doubt has its own magnitude added up.
     for (int To = 0; To < N; To++) {
       if (!(Row[To] >= MaxCancellation * Drift)) return false;
@@ -102,14 +114,32 @@ bool ExpByEigenSystem(const INVINFO& InvInfo, double T, std::span<double> P, aut
   return true;
 }
 
+// The rounding of the row sums of a matrix that is squared doubles with every squaring, and its
+// entries drift with them: after the 2^40 pieces of a long branch they are a part in ten thousand
+// too large or too small. A row that has drifted past RowSumSlack is divided by its sum, so that no
+// number of squarings takes the entries further.
+void KeepRowSumsAtOne(double* M, int N) {
+  for (int Row = 0; Row < N; Row++) {
+    double Sum = 0;
+    for (int Col = 0; Col < N; Col++) Sum += M[Row * N + Col];
+    if (std::abs(Sum - 1) > RowSumSlack)
+      for (int Col = 0; Col < N; Col++) M[Row * N + Col] /= Sum;
+  }
+}
+
 // The branch is halved until it expects at most half an event, that piece's matrix is a Poisson
 // mixture of the powers, and squaring restores the length. No term is negative, so nothing cancels.
 // Size is an int, or a constant for which the loops are unrolled.
 void ExpBySquaring(INVINFO& InvInfo, double T, std::span<double> P, auto Size) {
-  int Exponent = 0;
-  if (std::isfinite(InvInfo.Mu * T)) std::frexp(InvInfo.Mu * T, &Exponent);
-  const int Squarings = std::max(0, Exponent + 1);
-  const double Expected = std::ldexp(InvInfo.Mu * T, -Squarings);
+  // Mu T may pass the largest double where its halves do not. An infinite length is as long as
+  // the largest finite one: the chain has long settled on its stationary chances.
+  T = std::min(T, std::numeric_limits<double>::max());
+  int MuExponent = 0, TExponent = 0, Exponent = 0;
+  const double Fraction =
+      std::frexp(std::frexp(InvInfo.Mu, &MuExponent) * std::frexp(T, &TExponent), &Exponent);
+  Exponent += MuExponent + TExponent;
+  const int Squarings = T > 0 ? std::max(0, Exponent + 1) : 0;
+  const double Expected = std::ldexp(Fraction, Exponent - Squarings);
 
   // Beyond the longest route between two states, the next term adds at most Tail, of the order of
   // Expected^J / J!, to a chance's relative size. On a short branch few are needed. The ratios
@@ -152,6 +182,7 @@ void ExpBySquaring(INVINFO& InvInfo, double T, std::span<double> P, auto Size) {
     std::copy_n(P.begin(), Entries, Result.Data.begin());
     for (int Done = 0; Done < Squarings; Done++) {
       MatrixMult(Result, Result, Product);
+      KeepRowSumsAtOne(Product.Data.data(), N);
       std::swap(Result, Product);
     }
     std::copy_n(Result.Data.begin(), Entries, P.begin());
@@ -168,6 +199,7 @@ void ExpBySquaring(INVINFO& InvInfo, double T, std::span<double> P, auto Size) {
         for (int Inner = 1; Inner < Size; Inner++)
           for (int Col = 0; Col < Size; Col++) Out[Col] += Left[Inner] * Result[Inner * Size + Col];
       }
+      KeepRowSumsAtOne(Product.data(), Size);
       Result = Product;
     }
     std::ranges::copy(Result, P.begin());
