@@ -303,6 +303,20 @@ bool InvertGram(MATRIX& A, MATRIX& Inv, FACTORWORK& Work) {
   return true;
 }
 
+double InverseGramForm(const MATRIX& R, const FACTORWORK& Work, std::span<const double> C) {
+  // R' Z = C, with C's entries in the factor's order of columns, solved forwards.
+  const int Cols = R.NoOfCols;
+  std::vector<double> Z(Cols);
+  double Form = 0;
+  for (int Col = 0; Col < Cols; Col++) {
+    double Sum = C[Work.Order[Col]];
+    for (int Row = 0; Row < Col; Row++) Sum -= R[Row][Col] * Z[Row];
+    Z[Col] = Sum / R[Col][Col];
+    Form += Z[Col] * Z[Col];
+  }
+  return Form;
+}
+
 void SwapRows(MATRIX& M, int First, int Second) {
   if (First != Second) std::ranges::swap_ranges(M[First], M[Second]);
 }

@@ -60,8 +60,13 @@ enum class LSFIT {
                                 FACTORWORK& Work);
 
 // (A' A)^-1 from the same factor, R^-1 R^-T, which keeps the condition of A where inverting A' A
-// squares it. False, as ResidualGram, when A's columns are dependent. A is destroyed.
+// squares it. False, as ResidualGram, when A's columns are dependent. A is left holding R, whose
+// columns are A's in the order of Work.Order.
 [[nodiscard]] bool InvertGram(MATRIX& A, MATRIX& Inv, FACTORWORK& Work);
+
+// C' (A' A)^-1 C from the factor that InvertGram has left in A and Work: the sum of squares
+// |R^-T C|^2. Formed on (A' A)^-1, its large terms can cancel.
+double InverseGramForm(const MATRIX& R, const FACTORWORK& Work, std::span<const double> C);
 
 void SwapRows(MATRIX& M, int First, int Second);
 void SwapColumns(MATRIX& M, int First, int Second);

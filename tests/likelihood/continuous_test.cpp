@@ -616,6 +616,24 @@ TEST(Regression, PredictorsThatOthersMakeEndTheRun) {
   for (const MODEL Model : {MODEL_CON_REGRESSION, MODEL_CONTRAST_REG}) LhOf(Model, Dummy);
 }
 
+// Two predictors near 1000 that differ by about 1e-5: the intercept's variance, c' (X' V^-1 X)^-1 c
+// with c = (1, -their means), is formed on an inverse whose terms reach 1e13 and cancel. The true
+// values are of 60-digit arithmetic on the data as doubles (exact/least_squares.py).
+TEST(Regression, KeepsTheErrorOfTheInterceptBesideNearlyEqualPredictors) {
+  const SAMPLE Twins = {
+      {"((1:1,2:2):0.5,(3:0.25,(4:1,5:0.6):0.4):1.5,(6:0.8,(7:0.3,8:0.9):0.7):1)"},
+      "A 1.3 1001.2 1001.200013\nB 2.1 1003.5 1003.499991\nC -0.4 999.1 999.100006\n"
+      "D 0.8 1000.7 1000.699987\nE 1.9 1002.3 1002.300009\nF 0.2 998.8 998.799996\n"
+      "G -1.1 997.6 997.600012\nH 0.6 1000.1 1000.099992\n"};
+  PREPARED Run(MODEL_CON_REGRESSION, ANALYSIS_ML, Twins);
+  Run.Lh();
+  std::vector<double> Errors;
+  for (const double Each : FindRegVar(Run.Opt, Run.Trees, Run.Rates))
+    Errors.push_back(std::sqrt(Each));
+  ExpectClose(Errors, std::array{57.20660392529314, 8533.049298797483, 8533.069589742287},
+              "standard errors", 1e-9);
+}
+
 // A strong OU takes lengths to 0, and contrasts to 0 / 0, at a point that a search must be free to
 // try.
 TEST(Regression, ContrastsThatAreNotFiniteAreImpossible) {

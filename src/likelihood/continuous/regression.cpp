@@ -58,7 +58,7 @@ std::vector<double> FindRegVar(const OPTIONS& Opt, TREES& Trees, RATES& Rates) {
     std::vector<double> Combination(Temp.XMeans.size());
     std::ranges::transform(Temp.XMeans, Combination.begin(), std::negate());
     Combination.front() = 1;
-    Variances.front() = BilinearForm(Combination, Temp.InvXVX, Combination) * Rates.Sigma[0][0];
+    Variances.front() = InverseGramForm(Temp.Design, Temp.Factor, Combination) * Rates.Sigma[0][0];
   }
   return Variances;
 }

@@ -259,6 +259,20 @@ def delta_after_ou_keeps_the_depths_that_ou_takes_below_the_smallest_double():
     show("directional, ou 5; delta 0.001: Lh", fit.lh)
 
 
+def keeps_the_error_of_the_intercept_beside_nearly_equal_predictors():
+    tree = "((1:1,2:2):0.5,(3:0.25,(4:1,5:0.6):0.4):1.5,(6:0.8,(7:0.3,8:0.9):0.7):1)"
+    data = (
+        "A 1.3 1001.2 1001.200013\nB 2.1 1003.5 1003.499991\nC -0.4 999.1 999.100006\n"
+        "D 0.8 1000.7 1000.699987\nE 1.9 1002.3 1002.300009\nF 0.2 998.8 998.799996\n"
+        "G -1.1 997.6 997.600012\nH 0.6 1000.1 1000.099992\n"
+    )
+    mp.dps = 60
+    print("KeepsTheErrorOfTheInterceptBesideNearlyEqualPredictors")
+    fit = FIT("regression", tree, data, as_double=True)
+    for k, value in enumerate(fit.errors):
+        show(f"regression: standard error {k}", value)
+
+
 def a_joint_value_keeps_the_digits_of_the_value_that_weighs_more():
     polytomy = "(1:1000,2:0.000000001,3:0.000000001,4:0.5)"
     data = "A 5000 1\nB 1 2\nC 1.000001 2.5\nD 1.3 0.4\n"
@@ -278,3 +292,4 @@ keeps_sigma_and_the_fit_where_ou_makes_contrasts_of_vast_weight()
 a_short_branch_deep_in_the_tree_keeps_its_length()
 delta_after_ou_keeps_the_depths_that_ou_takes_below_the_smallest_double()
 a_joint_value_keeps_the_digits_of_the_value_that_weighs_more()
+keeps_the_error_of_the_intercept_beside_nearly_equal_predictors()
