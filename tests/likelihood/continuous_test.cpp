@@ -558,8 +558,8 @@ SAMPLE WithColumn(const SAMPLE& Sample, const std::function<double(std::vector<d
 TEST(LeastSquares, AConstantTraitIsImpossibleAsItIsForContrasts) {
   const SAMPLE One = RandomSample(20, 1, "");
   const SAMPLE Sample = WithColumn(One, [](auto) { return 0.3; });
-  for (const MODEL Model : {MODEL_CON_RANDWALK, MODEL_CON_DIRECTIONAL, MODEL_CONTRAST,
-                            MODEL_CONTRAST_CORREL, MODEL_CONTRAST_REG})
+  for (const MODEL Model :
+       {MODEL_CON_RANDWALK, MODEL_CON_DIRECTIONAL, MODEL_CONTRAST, MODEL_CONTRAST_CORREL})
     EXPECT_EQ(PREPARED(Model, ANALYSIS_ML, Sample).Lh(), Impossible);
   const SAMPLE Dependent = WithColumn(
       One, [](auto) { return 0.3; }, true);
@@ -598,8 +598,8 @@ TEST(Regression, APerfectFitHasNoLikelihood) {
   }
 }
 
-// A dummy variable with its complement, beside the intercept, or with its copy: no fit can tell
-// their slopes apart.
+// A dummy variable with its complement, beside the intercept, or with its copy, or a constant
+// predictor beside the intercept: no fit can tell their slopes apart.
 TEST(Regression, PredictorsThatOthersMakeEndTheRun) {
   int Taxon = 0;
   const SAMPLE Dummy =
@@ -608,7 +608,8 @@ TEST(Regression, PredictorsThatOthersMakeEndTheRun) {
     return ErrorOf([&] { LhOf(Model, Sample); });
   };
   for (const SAMPLE& Sample : {WithColumn(Dummy, [](auto V) { return 1 - V[2]; }),
-                               WithColumn(Dummy, [](auto V) { return V[2]; })}) {
+                               WithColumn(Dummy, [](auto V) { return V[2]; }),
+                               WithColumn(Dummy, [](auto) { return 0.3; })}) {
     EXPECT_EQ(Fits(MODEL_CON_REGRESSION, Sample),
               "Error inverting sigma matrix, matrix is singular\n");
     EXPECT_THAT(Fits(MODEL_CONTRAST_REG, Sample), HasSubstr("Matrix singular: contrasts::"));

@@ -98,25 +98,21 @@ double CalcContLh(const OPTIONS& Opt, CONTRAST& Contrast, const NODE& Root, RATE
 
 // Least squares through the origin, of the first site's standardised contrasts on the others',
 // solved on the contrasts themselves: their variances can span dozens of orders of magnitude, and
-// the normal equations would square the condition. False when a contrast is not finite, when a
-// predictor is constant (it has no contrasts, and is impossible as a constant trait is elsewhere),
-// or when the predictors give the first site exactly: its variance is then 0.
+// the normal equations would square the condition. False when a contrast is not finite, or when
+// the predictors give the first site exactly: its variance is then 0. A constant predictor has no
+// contrasts, and is one of the designs that no fit can tell apart.
 bool CaclRegBeta(CONTRAST& Contrast, std::span<double> Beta, double& SumSq) {
   MATRIX& Design = Contrast.Design;
   std::vector<double>& Response = Contrast.Response;
-  std::vector<bool> Constant(Beta.size(), true);
   for (int No = 0; No < Design.NoOfRows; No++) {
     const double Scale = 1 / std::sqrt(Contrast.Var[No]);
     const std::span<const double> Values = Contrast.Cont[No];
     Response[No] = Values[0] * Scale;
-    for (size_t Slope = 0; Slope < Beta.size(); Slope++) {
+    for (size_t Slope = 0; Slope < Beta.size(); Slope++)
       Design[No][Slope] = Values[Slope + 1] * Scale;
-      if (Values[Slope + 1] != 0) Constant[Slope] = false;
-    }
   }
   const auto Finite = [](double Value) { return std::isfinite(Value); };
-  if (!std::ranges::all_of(Response, Finite) || !std::ranges::all_of(Design.Data, Finite) ||
-      std::ranges::any_of(Constant, std::identity()))
+  if (!std::ranges::all_of(Response, Finite) || !std::ranges::all_of(Design.Data, Finite))
     return false;
   const LSFIT Fit = LeastSquares(Design, Response, Beta, SumSq, Contrast.Factor);
   if (Fit == LSFIT::Singular) throw Fatal("Matrix singular: %s::%d\n", "contrasts", __LINE__);
