@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "foundation/errors.h"
 #include "foundation/littleendian.h"
@@ -13,10 +14,15 @@
 namespace cladovex {
 namespace {
 
+// Per value of a row, the range that a chain keeps it in.
+std::vector<RANGE> GetRangesPerModel(const OPTIONS& Opt, const RATES& Rates) {
+  std::vector<RANGE> Ranges;
+  ForEachModelValue(Opt, Rates, [&](double /*Value*/, RANGE Range) { Ranges.push_back(Range); });
+  return Ranges;
+}
+
 std::int32_t GetParamPerModel(const OPTIONS& Opt, const RATES& Rates) {
-  std::int32_t Count = 0;
-  ForEachModelValue(Opt, Rates, [&](double /*Value*/) { Count++; });
-  return Count;
+  return static_cast<std::int32_t>(GetRangesPerModel(Opt, Rates).size());
 }
 
 }  // namespace
@@ -30,7 +36,7 @@ OUTFILE InitSaveModelFile(const std::string& FileName, const OPTIONS& Opt, const
 }
 
 void SaveModelFile(OUTFILE& File, const OPTIONS& Opt, const RATES& Rates) {
-  ForEachModelValue(Opt, Rates, [&](double Value) { WriteValue(File, Value); });
+  ForEachModelValue(Opt, Rates, [&](double Value, RANGE) { WriteValue(File, Value); });
   File.Flush();
 }
 
@@ -51,11 +57,18 @@ std::shared_ptr<const MODELFILE> LoadModelFile(const std::string& FileName, cons
         "Number of parameter in the model file, does not match the number of parameter specified "
         "in the model.\n");
 
+  // A model that no chain could have sampled, such as a rate edited far above the largest, can
+  // score above any that a chain can reach.
+  const std::vector<RANGE> Ranges = GetRangesPerModel(Opt, Rates);
   MATRIX Models(static_cast<int>(Rest.size() / RowSize), NoParam);
-  for (double& Value : Models.Data) {
-    Value = TakeValue<double>(Rest);
-    if (!std::isfinite(Value)) throw Corrupt();
-  }
+  for (int Model = 0; Model < Models.NoOfRows; Model++)
+    for (int Param = 0; Param < NoParam; Param++) {
+      const double Value = Models[Model][Param] = TakeValue<double>(Rest);
+      if (!std::isfinite(Value)) throw Corrupt();
+      if (!Ranges[Param].Holds(Value))
+        throw Fatal("Value %d of model %d in model file %s is %g, outside the range %g to %g.\n",
+                    Param + 1, Model + 1, Name, Value, Ranges[Param].Min, Ranges[Param].Max);
+    }
   return std::make_shared<const MODELFILE>(MODELFILE{std::move(Models)});
 }
 

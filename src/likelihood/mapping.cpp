@@ -8,8 +8,6 @@
 namespace cladovex {
 namespace {
 
-constexpr double ZeroRate = 1e-21;
-
 // A chain's free vector is these in a row; each model has one or two that are not empty.
 auto ConParameters(auto& Rates) {
   auto& Contrast = Rates.ContrastRates;
@@ -25,7 +23,7 @@ void MapMCMCConRates(RATES& Rates) {
 
 // Sets every model rate; FreeValue(I) is the value of the I-th unrestricted one. A fixed rate is
 // held in the rates' range as a free one is, also under reversible jump, whose own zeros enter as
-// ZeroRate: a rate of exactly 0 can make a state unreachable, and the data impossible.
+// ZeroRate.
 void ApplyRestrictions(const OPTIONS& Opt, RATES& Rates, auto FreeValue) {
   int Free = 0;
   for (int Rate = 0; Rate < Opt.NoOfRates(); Rate++) {
@@ -73,7 +71,7 @@ void MapRates(const OPTIONS& Opt, RATES& Rates) {
 
 void MapModelFile(const OPTIONS& Opt, RATES& Rates) {
   auto Next = Rates.ModelFile->ModelP[Rates.ModelNo].begin();
-  ForEachModelValue(Opt, Rates, [&](double& Value) { Value = *Next++; });
+  ForEachModelValue(Opt, Rates, [&](double& Value, RANGE) { Value = *Next++; });
   if (Opt.UseContinuousData()) MapMCMCConRates(Rates);
   if (Opt.UseRModel) std::ranges::fill(Rates.FullRates, Rates.FullRates[0]);
 }
