@@ -14,6 +14,7 @@
 namespace cladovex {
 namespace {
 
+using testing::Each;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::StartsWith;
@@ -186,6 +187,17 @@ TEST(Restrictions, AFailedCommandRestrictsNothing) {
                       {"res q20 q02 q10",
                        "Restcting q02 to q10 cause a recusrive restriction\n"
                        "q02 -> q10 -> q01 -> q02 -> Infinite\n"}});
+}
+
+TEST(Restrictions, AConstantIsListedAsTheValueThatTheRateTakes) {
+  CONFIGURED Run(MODEL_MULTISTATE, ANALYSIS_ML);
+  Run.Type("res q01 2000; res q02 -3; res q10 0; res q12 1e-20; res q20 0.5");
+  EXPECT_THAT(Run.Opt.ResConst,
+              ElementsAre(RateRange.Max, RateRange.Min, RateRange.Min, RateRange.Min, 0.5, Unset));
+  EXPECT_THAT(Run.Listing(), HasSubstr("    q01                          1000.000000\n"
+                                       "    q02                          0.000000\n"));
+  Run.Type("resall 1e9");
+  EXPECT_THAT(Run.Opt.ResConst, Each(RateRange.Max));
 }
 
 TEST(Restrictions, TieRatesByTheirNames) {

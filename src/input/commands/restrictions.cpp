@@ -32,8 +32,10 @@ void SetRestriction(OPTIONS& Opt, int Rate, RES_TYPE Type, int Target, double Co
 
 void ReleaseRate(OPTIONS& Opt, int Rate) { SetRestriction(Opt, Rate, RES_NONE, Unset, Unset); }
 
+// The likelihood holds every rate in RateRange, and the listing shows the value that it uses. A
+// stored command file that asks for more keeps the results it gave.
 void FixRate(OPTIONS& Opt, int Rate, double Constant) {
-  SetRestriction(Opt, Rate, RES_CONST, Unset, Constant);
+  SetRestriction(Opt, Rate, RES_CONST, Unset, RateRange.Clamp(Constant));
 }
 
 void ResRateNo(OPTIONS& Opt, int Rate, int Target) {
