@@ -43,6 +43,18 @@ bool SharesTheFirstRate(const OPTIONS& Opt) {
   return true;
 }
 
+// A chain samples at every multiple of the sample period past its burn-in, up to its last
+// iteration. With equal trees the run's burn-in comes first, and each tree's chain has its own.
+void CheckSamples(const OPTIONS& Opt) {
+  if (Opt.Analysis != ANALYSIS_MCMC || Opt.Itters == Endless) return;
+  const int BurnIn = Opt.UseEqualTrees ? Opt.EqualTreesBI : Opt.BurnIn;
+  if (Opt.Itters - Opt.Itters % Opt.SamplePeriod <= BurnIn)
+    throw Fatal(
+        "A chain of %d iterations takes no sample past a burn-in of %d, with a sample every %d "
+        "iterations.\n",
+        Opt.Itters, BurnIn, Opt.SamplePeriod);
+}
+
 void CheckCombinations(const OPTIONS& Opt) {
   struct CONFLICT {
     bool Arises;
@@ -91,6 +103,7 @@ void CheckOptions(const OPTIONS& Opt) {
   CheckNoOfRates(Opt);
   if (Opt.UseCovarion && Opt.Model == MODEL_DISC_HETERO) throw Fatal("CV not supported\n");
   CheckCombinations(Opt);
+  CheckSamples(Opt);
   RefuseOutputsOverFiles(Opt);
 }
 

@@ -70,6 +70,15 @@ TEST(CheckOptions, RefusesSettingsThatHaveNoComputationTogether) {
       {MODEL_MULTISTATE, ANALYSIS_ML, "nps; unres q10",
        "fitnospersite cannot be used with rates that differ from the first.\n"},
       {MODEL_MULTISTATE, ANALYSIS_MCMC, "rm; rj exp 1", "revjump cannot be used with rmodel.\n"},
+      {MODEL_MULTISTATE, ANALYSIS_MCMC, "it 5000; stones 2 10",
+       "A chain of 5000 iterations takes no sample past a burn-in of 10000, with a sample every "
+       "1000 iterations.\n"},
+      {MODEL_MULTISTATE, ANALYSIS_MCMC, "it 10999",
+       "A chain of 10999 iterations takes no sample past a burn-in of 10000, with a sample every "
+       "1000 iterations.\n"},
+      {MODEL_MULTISTATE, ANALYSIS_MCMC, "bi 0; it 400; sa 100; eqt 400",
+       "A chain of 400 iterations takes no sample past a burn-in of 400, with a sample every 100 "
+       "iterations.\n"},
       {MODEL_MULTISTATE, ANALYSIS_MCMC, "vd sets",
        "vardata cannot be used with the model \"MultiState\".\n"},
       {MODEL_CONTRAST, ANALYSIS_MCMC, "vd sets",
@@ -160,6 +169,8 @@ TEST(CheckOptions, PassesTheirNearNeighbours) {
       {MODEL_CON_REGRESSION, ANALYSIS_MCMC, "vd sets"},
       {MODEL_CON_REGRESSION, ANALYSIS_MCMC, "nbd; nd"},
       {MODEL_CON_DIRECTIONAL, ANALYSIS_ML, "nbd"},
+      {MODEL_MULTISTATE, ANALYSIS_MCMC, "it 11000; stones 2 10"},
+      {MODEL_MULTISTATE, ANALYSIS_MCMC, "it 400; sa 100; eqt 300"},
   };
   for (const auto& [Model, Analysis, Commands, Data] : Cases) {
     CONFIGURED Run(Model, Analysis, Data);
