@@ -65,7 +65,7 @@ TEXTFILE LoadTextFile(const std::string& FileName, bool RemoveComments) {
 
   // A NUL inside a name would cut it short wherever it is printed.
   std::ranges::replace(*Text, '\0', ' ');
-  TEXTFILE File{FileName};
+  TEXTFILE File{.FileName = FileName, .Data = {}, .LineNos = {}};
   bool InComment = false;
   int LineNo = 0;
   for (std::string& Line : SplitLines(*Text)) {
