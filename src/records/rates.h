@@ -1,6 +1,7 @@
 // The parameter state of a chain or a search.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -95,8 +96,31 @@ struct PARAMETERS {
   TREEFORM Form() const { return {TreeNo, {Kappa, Delta, Lambda, OU}}; }
 };
 
+// The grouping of the rates under reversible jump, as a move sees it.
+struct MAPINFO {
+  std::vector<int> IDs;  // each group's number in MappingVect, in the order of their first members
+  std::vector<int> Sizes;        // by group number: its members
+  std::vector<int> ZeroMembers;  // positions in MappingVect, ascending
+
+  int NoOfGroups() const { return static_cast<int>(IDs.size()); }
+  int NoInZero() const { return static_cast<int>(ZeroMembers.size()); }
+  int NoShared() const {
+    return static_cast<int>(std::ranges::count_if(IDs, [&](int ID) { return Sizes[ID] > 1; }));
+  }
+};
+
+// What the moves work in, kept by each state from one move to the next, so that none allocates.
+struct MOVEWORK {
+  MAPINFO Before, After;           // reversible jump: the grouping either side of the move
+  std::vector<int> Leaving;        // the members that leave a group as it splits
+  std::vector<bool> Barred;        // variable rates: by NODE::ID, where no scaling can move to
+  std::vector<NODE*> There, Back;  // the nodes that a scaling can move to, from either end
+  std::vector<double> Changes, Normals;  // estimated values: a change for each taxon, and its draws
+};
+
 struct RATES : PARAMETERS {
   RANDSTATES RS;
+  MOVEWORK Work;
 };
 
 // Makes Proposed the starting point of a move. Its stream stays its own.

@@ -41,18 +41,18 @@ double LnScalingOdds() {
          std::log(Width);
 }
 
-// Where a scaling can move from Node.
-std::vector<NODE*> MakeTNodeList(const TREE& Tree, const KINETREE& Kinetree, const NODE& Node) {
-  std::vector<bool> Barred(Tree.NoNodes());
+// Where a scaling can move from Node, into Candidates.
+void MakeTNodeList(const TREE& Tree, const KINETREE& Kinetree, const NODE& Node,
+                   std::vector<bool>& Barred, std::vector<NODE*>& Candidates) {
+  Barred.assign(Tree.NoNodes(), false);
   Barred[Tree.Root->ID] = true;
   for (const KINETREENODE& Scaling : Kinetree.NodeList) Barred[Scaling.Node->ID] = true;
 
-  std::vector<NODE*> Candidates = {Node.Ans};
+  Candidates.assign(1, Node.Ans);
   const NODESPAN Below = Tree.Below(Node);
   Candidates.insert(Candidates.end(), Below.begin(), Below.end());
   std::erase_if(Candidates,
                 [&](const NODE* Other) { return Barred[Other->ID] || !IsValidKTNode(Other); });
-  return Candidates;
 }
 
 }  // namespace
@@ -85,12 +85,14 @@ void KTMoveNode(const TREES& Trees, RATES& Rates) {
   if (RandDouble(Rates.RS) < FlipChance && !Scaling.Node->Tip()) return SawpNodeType(Scaling);
 
   const TREE& Tree = Trees.Tree[Rates.TreeNo];
-  const std::vector<NODE*> There = MakeTNodeList(Tree, Rates.Kinetree, *Scaling.Node);
+  std::vector<NODE*>&There = Rates.Work.There, &Back = Rates.Work.Back;
+  std::vector<bool>& Barred = Rates.Work.Barred;
+  MakeTNodeList(Tree, Rates.Kinetree, *Scaling.Node, Barred, There);
   if (There.empty()) return SawpNodeType(Scaling);
   const NODE* const From = Scaling.Node;
   Scaling.Node = There[RandIntRange(Rates.RS, There.size())];
 
-  const std::vector<NODE*> Back = MakeTNodeList(Tree, Rates.Kinetree, *Scaling.Node);
+  MakeTNodeList(Tree, Rates.Kinetree, *Scaling.Node, Barred, Back);
   if (std::ranges::find(Back, From) == Back.end()) {
     Rates.LnHastings = -std::numeric_limits<double>::infinity();
     return;

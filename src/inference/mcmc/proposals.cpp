@@ -41,8 +41,10 @@ void ChangeTransform(const OPTIONS& Opt, RATES& Rates, const TRANSFORM& Transfor
 
 // All estimated values of one site move together, as related taxa would.
 void MutateConEstRates(const OPTIONS& Opt, const TREES& Trees, RATES& Rates) {
-  std::vector<double> Changes(Trees.NoOfTaxa()), Work(Trees.NoOfTaxa());
-  genmn(Trees.Tree[Rates.TreeNo].ConVars->MultiVarParam, Changes, Work);
+  std::vector<double>&Changes = Rates.Work.Changes, &Normals = Rates.Work.Normals;
+  Changes.resize(Trees.NoOfTaxa());
+  Normals.resize(Trees.NoOfTaxa());
+  genmn(Trees.Tree[Rates.TreeNo].ConVars->MultiVarParam, Changes, Normals);
   const int Site = Trees.EstDataSites[RandIntRange(Rates.RS, Trees.EstDataSites.size())];
   for (size_t No = 0; No < Trees.EstValues.size(); No++) {
     const ESTVALUE& Value = Trees.EstValues[No];

@@ -8,39 +8,24 @@
 namespace cladovex {
 namespace {
 
-struct GROUP {
-  int ID = 0;                // its number in MappingVect, and the position of its value
-  std::vector<int> Members;  // positions in MappingVect, ascending
-
-  int Size() const { return static_cast<int>(Members.size()); }
-};
-
-struct MAPINFO {
-  std::vector<GROUP> Groups;  // in the order of their first members
-  std::vector<int> ZeroMembers;
-
-  int NoOfGroups() const { return static_cast<int>(Groups.size()); }
-  int NoInZero() const { return static_cast<int>(ZeroMembers.size()); }
-  int NoShared() const {
-    return static_cast<int>(
-        std::ranges::count_if(Groups, [](const GROUP& Group) { return Group.Size() > 1; }));
-  }
-  const GROUP& Find(int ID) const { return *std::ranges::find(Groups, ID, &GROUP::ID); }
-};
-
-MAPINFO CreatMapping(const RATES& Rates) {
-  MAPINFO Map;
+// Rebuilds Map in place from the state's grouping.
+void CreatMapping(const RATES& Rates, MAPINFO& Map) {
+  Map.IDs.clear();
+  Map.ZeroMembers.clear();
+  Map.Sizes.assign(Rates.MappingVect.size(), 0);
   for (int Rate = 0; Rate < Rates.NoOfRates(); Rate++) {
     const int ID = Rates.MappingVect[Rate];
-    const auto Group = std::ranges::find(Map.Groups, ID, &GROUP::ID);
     if (ID == ZeroGroup)
       Map.ZeroMembers.push_back(Rate);
-    else if (Group == Map.Groups.end())
-      Map.Groups.push_back({ID, {Rate}});
-    else
-      Group->Members.push_back(Rate);
+    else if (Map.Sizes[ID]++ == 0)
+      Map.IDs.push_back(ID);
   }
-  return Map;
+}
+
+// The position in MappingVect of the member No of group ID, counted from its first.
+int MemberOf(const RATES& Rates, int ID, int No) {
+  for (int Rate = 0;; Rate++)
+    if (Rates.MappingVect[Rate] == ID && No-- == 0) return Rate;
 }
 
 enum class JUMP { Augment, Reduce, Split, Merge };
@@ -100,45 +85,46 @@ double LnSplitJacobian(double C, double D, double E) {
   return std::log((C + D) * (C + D) * E / (C * D));
 }
 
-// Every group that can split, or lose a member to zero, is as likely.
-const GROUP& PickSharedGroup(const MAPINFO& Map, RANDSTATES& RS) {
+// Every group that can split, or lose a member to zero, is as likely. Returns its number.
+int PickSharedGroup(const MAPINFO& Map, RANDSTATES& RS) {
   while (true) {
-    const GROUP& Group = Map.Groups[RandIntRange(RS, Map.Groups.size())];
-    if (Group.Size() > 1) return Group;
+    const int ID = Map.IDs[RandIntRange(RS, Map.IDs.size())];
+    if (Map.Sizes[ID] > 1) return ID;
   }
 }
 
-// The members that leave a group when it splits: at least one, and not all.
-std::vector<int> MakeSplitMask(const GROUP& Group, RANDSTATES& RS) {
-  std::vector<int> Leaving;
-  while (Leaving.empty() || std::ssize(Leaving) == Group.Size()) {
+// The members that leave group ID when it splits, into Leaving: at least one, and not all.
+void MakeSplitMask(RATES& Rates, int ID, int Size, std::vector<int>& Leaving) {
+  Leaving.clear();
+  while (Leaving.empty() || std::ssize(Leaving) == Size) {
     Leaving.clear();
-    for (const int Member : Group.Members)
-      if (RandDouble(RS) >= 0.5) Leaving.push_back(Member);
+    for (int Rate = 0; Rate < Rates.NoOfRates(); Rate++)
+      if (Rates.MappingVect[Rate] == ID && RandDouble(Rates.RS) >= 0.5) Leaving.push_back(Rate);
   }
-  return Leaving;
 }
 
 }  // namespace
 
 bool RJSplit(const OPTIONS& Opt, RATES& Rates) {
-  const MAPINFO Map = CreatMapping(Rates);
+  MAPINFO &Map = Rates.Work.Before, &After = Rates.Work.After;
+  std::vector<int>& Leaving = Rates.Work.Leaving;
+  CreatMapping(Rates, Map);
   if (!Allows(Opt, Map, JUMP::Split)) return false;
   const int G = Map.NoOfGroups();
 
-  const GROUP& Group = PickSharedGroup(Map, Rates.RS);
-  const std::vector<int> Leaving = MakeSplitMask(Group, Rates.RS);
-  const double Size = Group.Size(), Leave = static_cast<double>(Leaving.size()),
+  const int ID = PickSharedGroup(Map, Rates.RS);
+  MakeSplitMask(Rates, ID, Map.Sizes[ID], Leaving);
+  const double Size = Map.Sizes[ID], Leave = static_cast<double>(Leaving.size()),
                Stay = Size - Leave;
-  const double Value = Rates.Rates[Group.ID];
+  const double Value = Rates.Rates[ID];
   const double Share = RandDouble(Rates.RS);
-  Rates.Rates[Group.ID] = Size * Value * (1 - Share) / Stay;
+  Rates.Rates[ID] = Size * Value * (1 - Share) / Stay;
   Rates.Rates[G] = Size * Value * Share / Leave;
   for (const int Rate : Leaving) Rates.MappingVect[Rate] = G;
   Rates.NoOfRJRates = G + 1;
 
-  const MAPINFO After = CreatMapping(Rates);
-  const double LnThere = -std::log(Map.NoShared() * NoOfSplits(Group.Size()));
+  CreatMapping(Rates, After);
+  const double LnThere = -std::log(Map.NoShared() * NoOfSplits(Map.Sizes[ID]));
   const double LnBack = -std::log(NoOfPairs(G + 1));
   Rates.LnHastings = LnKindRatio(Opt, Map, After, JUMP::Split, JUMP::Merge) + LnBack - LnThere +
                      LnSplitJacobian(Stay, Leave, Value);
@@ -146,60 +132,63 @@ bool RJSplit(const OPTIONS& Opt, RATES& Rates) {
 }
 
 bool RJMerge(const OPTIONS& Opt, RATES& Rates) {
-  const MAPINFO Map = CreatMapping(Rates);
+  MAPINFO &Map = Rates.Work.Before, &After = Rates.Work.After;
+  CreatMapping(Rates, Map);
   if (!Allows(Opt, Map, JUMP::Merge)) return false;
   const int G = Map.NoOfGroups();
 
   const int One = RandIntRange(Rates.RS, G);
   int Other = One;
   while (Other == One) Other = RandIntRange(Rates.RS, G);
-  const GROUP& Kept = Map.Groups[std::min(One, Other)];
-  const GROUP& Gone = Map.Groups[std::max(One, Other)];
+  const int Kept = Map.IDs[std::min(One, Other)];
+  const int Gone = Map.IDs[std::max(One, Other)];
 
-  const double A = Kept.Size(), B = Gone.Size();
-  const double Value = (B * Rates.Rates[Gone.ID] + A * Rates.Rates[Kept.ID]) / (A + B);
-  Rates.Rates[Kept.ID] = Value;
-  Rates.Rates.erase(Rates.Rates.begin() + Gone.ID);
+  const double A = Map.Sizes[Kept], B = Map.Sizes[Gone];
+  const double Value = (B * Rates.Rates[Gone] + A * Rates.Rates[Kept]) / (A + B);
+  Rates.Rates[Kept] = Value;
+  Rates.Rates.erase(Rates.Rates.begin() + Gone);
   Rates.Rates.push_back(0);
   for (int& ID : Rates.MappingVect) {
-    if (ID == Gone.ID) ID = Kept.ID;
-    if (ID > Gone.ID) ID--;
+    if (ID == Gone) ID = Kept;
+    if (ID > Gone) ID--;
   }
   Rates.NoOfRJRates = G - 1;
 
-  const MAPINFO After = CreatMapping(Rates);
+  CreatMapping(Rates, After);
   const double LnThere = -std::log(NoOfPairs(G));
-  const double LnBack = -std::log(After.NoShared() * NoOfSplits(Kept.Size() + Gone.Size()));
+  const double LnBack = -std::log(After.NoShared() * NoOfSplits(Map.Sizes[Kept] + Map.Sizes[Gone]));
   Rates.LnHastings = LnKindRatio(Opt, Map, After, JUMP::Merge, JUMP::Split) + LnBack - LnThere -
                      LnSplitJacobian(A, B, Value);
   return true;
 }
 
 bool RJReduce(const OPTIONS& Opt, RATES& Rates) {
-  const MAPINFO Map = CreatMapping(Rates);
+  MAPINFO &Map = Rates.Work.Before, &After = Rates.Work.After;
+  CreatMapping(Rates, Map);
   if (!Allows(Opt, Map, JUMP::Reduce)) return false;
 
-  const GROUP& Group = PickSharedGroup(Map, Rates.RS);
-  Rates.MappingVect[Group.Members[RandIntRange(Rates.RS, Group.Size())]] = ZeroGroup;
+  const int ID = PickSharedGroup(Map, Rates.RS);
+  Rates.MappingVect[MemberOf(Rates, ID, RandIntRange(Rates.RS, Map.Sizes[ID]))] = ZeroGroup;
 
-  const MAPINFO After = CreatMapping(Rates);
-  const double LnThere = -std::log(Map.NoShared() * Group.Size());
+  CreatMapping(Rates, After);
+  const double LnThere = -std::log(Map.NoShared() * Map.Sizes[ID]);
   const double LnBack = -std::log((Map.NoInZero() + 1.0) * Map.NoOfGroups());
   Rates.LnHastings = LnKindRatio(Opt, Map, After, JUMP::Reduce, JUMP::Augment) + LnBack - LnThere;
   return true;
 }
 
 bool RJAugment(const OPTIONS& Opt, RATES& Rates) {
-  const MAPINFO Map = CreatMapping(Rates);
+  MAPINFO &Map = Rates.Work.Before, &After = Rates.Work.After;
+  CreatMapping(Rates, Map);
   if (!Allows(Opt, Map, JUMP::Augment)) return false;
 
   const int Rate = Map.ZeroMembers[RandIntRange(Rates.RS, Map.NoInZero())];
   const int ID = RandIntRange(Rates.RS, Map.NoOfGroups());
   Rates.MappingVect[Rate] = ID;
 
-  const MAPINFO After = CreatMapping(Rates);
+  CreatMapping(Rates, After);
   const double LnThere = -std::log(static_cast<double>(Map.NoInZero()) * Map.NoOfGroups());
-  const double LnBack = -std::log(static_cast<double>(After.NoShared()) * After.Find(ID).Size());
+  const double LnBack = -std::log(static_cast<double>(After.NoShared()) * After.Sizes[ID]);
   Rates.LnHastings = LnKindRatio(Opt, Map, After, JUMP::Augment, JUMP::Reduce) + LnBack - LnThere;
   return true;
 }
