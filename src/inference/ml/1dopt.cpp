@@ -16,6 +16,14 @@ namespace {
 
 using FUNCTION = std::function<double(double)>;
 
+// The powers of ten from 1e-10 to the largest rate.
+std::vector<double> PowersOfTenOfRates() {
+  std::vector<double> Powers;
+  for (int Power = -10; std::pow(10.0, Power) <= RateRange.Max; Power++)
+    Powers.push_back(std::pow(10.0, Power));
+  return Powers;
+}
+
 MINIMUM Search(const FUNCTION& Objective, BRACKET Bracket) {
   constexpr double Tolerance = 1e-5;
   constexpr int MaxEvals = 500;
@@ -79,8 +87,6 @@ double Opt1DTransform(const OPTIONS& Opt, RANDSTATES& RS, const FUNCTION& Object
     const double Start = Try == 0 ? Default : RandUniDouble(RS, Range.Min, Range.Max);
     KeepBest(Best, Search(Objective, {Range.Min, Start, Range.Max}));
   }
-  // With no tries the default is the fit.
-  if (Opt.MLTries == 0) return Best.X;
   if (Transform.Est == OU.Est) ScanOU(Best, Objective);
   KeepBounds(Best, Objective, Range);
   return Best.X;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <optional>
 #include <span>
 #include <utility>
@@ -11,38 +10,19 @@
 #include "foundation/praxis.h"
 #include "foundation/threaded.h"
 #include "inference/ml/1dopt.h"
+#include "inference/ml/starts.h"
 #include "inference/rates.h"
 #include "inference/results/results.h"
 #include "inference/results/summary.h"
 #include "inference/start.h"
 #include "likelihood/continuous/continuous.h"
 #include "likelihood/likelihood.h"
+#include "likelihood/mapping.h"
 #include "likelihood/objective.h"
+#include "records/transforms.h"
 
 namespace cladovex {
 namespace {
-
-// One run of the minimiser from the state's free vector. It leaves its last point in Rates.
-double Minimise(const OPTIONS& Opt, TREES& Trees, RATES& Rates, bool Illc) {
-  constexpr int Ktm = 4, MaxFun = 5000;
-  const SEARCHSCALE Scale(Opt, Rates);
-  std::vector<double> Point = Scale.ToSearch(Rates.Rates), Free = Rates.Rates;
-  LhPraxis Lh(Opt, Trees, Rates);
-  const OBJECTIVE Objective = [&](std::span<double> Search) {
-    Scale.ToFree(Search, Free);
-    return Lh(Free) + Scale.Outside(Search);
-  };
-  PRAXSTATE State = IntiPraxis(Objective, Point, Rates.RS, /*PrintLevel=*/0, Illc, Ktm, MaxFun);
-  praxis(State);
-  Objective(Point);
-  return Rates.Lh;
-}
-
-// One run from a fresh start.
-double PraxisGo(const OPTIONS& Opt, TREES& Trees, RATES& Rates) {
-  FindValidStartSet(Opt, Trees, Rates);
-  return Minimise(Opt, Trees, Rates, /*Illc=*/false);
-}
 
 // A point of the free vector with its likelihood.
 struct PEAK {
@@ -50,218 +30,262 @@ struct PEAK {
   double Lh;
 };
 
-// How many starts a round gives of each kind, where they are tried. Each kind costs some runs in
-// every round, so the rarer kinds are tried only where they have been seen to climb: all of them at
-// the best peak, two raised also at fresh ends.
-constexpr OPENINGS AtTheBest = {.Each = 3, .TwoRaised = 3, .TwoOpened = 3, .OneClosed = 1};
-constexpr OPENINGS AtTheNextPeak = {.Each = 3, .TwoRaised = 0, .TwoOpened = 0, .OneClosed = 0};
-constexpr OPENINGS AtAFreshEnd = {.Each = 3, .TwoRaised = 3, .TwoOpened = 0, .OneClosed = 0};
+// What an entry of the free vector is, for the test of a maximum on its bounds.
+enum class ENTRY { Rate, Kappa, Shape, Transform };
 
-// The search of two or more free parameters: random tries, runs from starts built at the peaks
-// they reach, and runs that polish the best point. It leaves the best point in Rates.
+// The kinds of the entries, in the order of the free vector.
+std::vector<ENTRY> EntryKinds(const OPTIONS& Opt, const RATES& Rates) {
+  if (Opt.UseContinuousData()) return std::vector<ENTRY>(Rates.NoOfRates(), ENTRY::Transform);
+  std::vector<ENTRY> Kinds(NoOfFreeRates(Opt) + (Opt.UseCovarion ? 1 : 0), ENTRY::Rate);
+  if (Opt.EstKappa) Kinds.push_back(ENTRY::Kappa);
+  if (Opt.EstGamma) Kinds.push_back(ENTRY::Shape);
+  return Kinds;
+}
+
+// The range of an entry as the likelihood sees it: a discrete kappa is held at most at its search
+// bound, and the shape at least at the smallest that can be fixed.
+RANGE RangeOf(const OPTIONS& Opt, ENTRY Kind, size_t Position) {
+  switch (Kind) {
+    case ENTRY::Rate:
+      return RateRange;
+    case ENTRY::Kappa:
+      return {RateRange.Min, MaxSearchKappa};
+    case ENTRY::Shape:
+      return {FixedGammaRange.Min, RateRange.Max};
+    case ENTRY::Transform:
+      break;
+  }
+  size_t No = 0;
+  for (const TRANSFORM& Transform : TRANSFORMS)
+    if (Opt.*Transform.Est && No++ == Position) return Transform.Range;
+  return {};
+}
+
+// Far below the largest rate, a rate is closed: it shuts the path between its states.
+constexpr double ClosedShare = 1e-6;
+
+// The search of two or more free parameters. Each random try climbs to a maximum, and on from there
+// for as long as a value at a bound of its range, moved inward, raises the likelihood. Then closed
+// rates are swapped with open ones at the best end, and at the best end of the next lower peak,
+// and the search runs from the swaps that score best. It leaves the best point in Rates.
 class SEARCH {
  public:
   SEARCH(const OPTIONS& Opt, TREES& Trees, RATES& Rates)
-      : Opt(Opt), Trees(Trees), Rates(Rates), Best{Rates.Rates, Rates.Lh} {}
+      : Opt(Opt), Trees(Trees), Rates(Rates), Kinds(EntryKinds(Opt, Rates)) {}
 
   void Run() {
-    RunTries();
-    // With no tries the start is the fit.
-    if (Opt.MLTries == 0) return;
-    RunAtTheBestSharedRate();
-    for (std::vector<double>& Start : AcrossKappa(Opt, Trees.Tree[Rates.TreeNo], Rates))
-      RunFrom(Best, std::move(Start));
-    if (Opt.UseContinuousData()) MoveEachTransform();
-    OpenClosedRates(Best, OpeningRounds, AtTheBest);
-    OpenTheNextPeak();
-    if (!Opt.UseContinuousData()) RunFreshTries();
-    Rates.Rates = Best.Rates;
-    for (std::vector<double>& Start : AlongTheRatesScale(Opt, Rates))
-      RunFrom(Best, std::move(Start));
-    Polish();
-  }
-
- private:
-  static constexpr double NoGain = 1e-6, SamePeak = 1e-3;
-  static constexpr int OpeningRounds = 3;
-
-  // A run from a peak goes back to that peak, or to the point it reached if that scores better
-  // there, and the best of all is kept beside it.
-  void Keep(PEAK& Peak, double Lh) {
-    if (IsBetterLh(Lh, Peak.Lh)) Peak = {Rates.Rates, Lh};
-    if (IsBetterLh(Lh, Best.Lh)) Best = {Rates.Rates, Lh};
-    Rates.Rates = Peak.Rates;
-  }
-
-  // It returns where the run ended.
-  PEAK RunFrom(PEAK& Peak, std::vector<double> Start) {
-    Rates.Rates = std::move(Start);
-    const double Lh = Minimise(Opt, Trees, Rates, /*Illc=*/false);
-    PEAK End{Rates.Rates, Lh};
-    Keep(Peak, Lh);
-    return End;
-  }
-
-  // One run from a fresh start. It returns where the run ended, and keeps that as the best if it
-  // scores better.
-  PEAK Try() {
-    const double Lh = PraxisGo(Opt, Trees, Rates);
-    PEAK End{Rates.Rates, Lh};
-    if (IsBetterLh(Lh, Best.Lh)) Best = End;
-    return End;
-  }
-
-  // On a long tree the tries can all end on the level of fast change, far above the peak of the
-  // rates: their starts are drawn at the scale of an ordinary tree. The best rate that all free
-  // rates share, among the powers of ten, starts a run at the scale of the peak, wherever it lies.
-  // The run's random steps come from a copy of the stream, so that a search that it does not lift
-  // goes on as it would without it.
-  void RunAtTheBestSharedRate() {
-    const int Free = NoOfFreeRates(Opt);
-    if (Opt.UseContinuousData() || Free == 0) return;
-    PEAK Shared{{}, Impossible};
-    for (const double Rate : PowersOfTenOfRates()) {
-      Rates.Rates = Best.Rates;
-      std::fill_n(Rates.Rates.begin(), Free, Rate);
-      const double Lh = Likelihood(Opt, Trees, Rates);
-      if (IsBetterLh(Lh, Shared.Lh)) Shared = {Rates.Rates, Lh};
-    }
-    Rates.Rates = Best.Rates;
-    if (Shared.Lh == Impossible) return;
-    const RANDSTATES Stream = Rates.RS;
-    RunFrom(Best, std::move(Shared.Rates));
-    Rates.RS = Stream;
-  }
-
-  // Each try goes on from where it ended with the transforms at their neutral values.
-  void RunTries() {
+    std::vector<PEAK> Ends;
     for (int No = 0; No < Opt.MLTries; No++) {
-      PEAK& End = Ends.emplace_back(Try());
-      std::vector<double> Neutral = AtNeutral(Opt, Rates);
-      if (Neutral != End.Rates) RunFrom(End, std::move(Neutral));
-      Rates.Rates = Best.Rates;
+      DrawSearchStart(Opt, Trees, Rates, /*Neutral=*/No == 0);
+      Ends.push_back(Climb());
     }
-  }
-
-  // Each round runs from the most promising ways of opening closed rates at the peak, and of
-  // closing an open one, and a round that gains is followed by another from the new peak. A round
-  // that gains nothing may still have reached the peak's height where other rates are closed, on a
-  // ridge or at a peak's twin: the next round begins there, since its openings differ. Runs often
-  // climb back to a point where rounds began before, and a round there with no kinds beyond those
-  // tried would only run from nearly the same starts again, so the rounds end there.
-  void OpenClosedRates(PEAK& Peak, int MaxRounds, OPENINGS Openings) {
-    PEAK At = Peak;
-    for (int Round = 0; Round < MaxRounds; Round++) {
-      if (TriedAt(At, Openings)) break;
-      RoundsBegan.emplace_back(At, Openings);
-      const double Before = Peak.Lh;
-      Rates.Rates = At.Rates;
-      std::vector<std::vector<double>> Starts = OpeningClosedRates(Opt, Trees, Rates, Openings);
-      std::ranges::move(ClosingOpenRates(Opt, Trees, Rates, Openings.OneClosed),
-                        std::back_inserter(Starts));
-      std::vector<PEAK> RoundEnds;
-      for (std::vector<double>& Start : Starts)
-        RoundEnds.push_back(RunFrom(Peak, std::move(Start)));
-      if (Peak.Lh - Before >= NoGain) {
-        At = Peak;
-        continue;
-      }
-      const std::vector<bool> ClosedAt = ClosedRates(Opt, At.Rates);
-      const PEAK* Twin = nullptr;
-      for (const PEAK& End : RoundEnds)
-        if (Peak.Lh - End.Lh < SamePeak && ClosedRates(Opt, End.Rates) != ClosedAt &&
-            !TriedAt(End, Openings) && (Twin == nullptr || End.Lh > Twin->Lh))
-          Twin = &End;
-      if (Twin == nullptr) break;
-      At = *Twin;
-    }
-  }
-
-  // Runs with the transforms moved across their ranges, from the best point one or two at a time
-  // and from the point where every transform is neutral one at a time, and again from a better
-  // point that they reach, one at a time. A peak at one bound may need the others neutral: OU at
-  // its largest on a tree whose lengths kappa has made equal leaves tips at unequal depths, where
-  // OU is impossible.
-  void MoveEachTransform() {
-    constexpr int MaxRounds = 3;
-    for (int Round = 0; Round < MaxRounds; Round++) {
-      const double Before = Best.Lh;
-      Rates.Rates = Best.Rates;
-      std::vector<std::vector<double>> Starts =
-          AcrossTheTransforms(Opt, Rates, /*InPairs=*/Round == 0);
-      if (Round == 0) {
-        Rates.Rates = AtNeutral(Opt, Rates);
-        std::ranges::move(AcrossTheTransforms(Opt, Rates, /*InPairs=*/false),
-                          std::back_inserter(Starts));
-      }
-      for (std::vector<double>& Start : Starts) RunFrom(Best, std::move(Start));
-      if (Best.Lh - Before < NoGain) break;
-    }
-  }
-
-  bool TriedAt(const PEAK& Peak, OPENINGS Openings) const {
-    return std::ranges::any_of(RoundsBegan, [&](const std::pair<PEAK, OPENINGS>& Round) {
-      const auto& [At, Tried] = Round;
-      return std::abs(At.Lh - Peak.Lh) < SamePeak && Tried.Covers(Openings) &&
-             ClosesAlike(Opt, At.Rates, Peak.Rates);
-    });
-  }
-
-  // A higher peak that the later openings find gets every kind, as the first best did.
-  void OpenANewBest(double Before) {
-    if (Best.Lh - Before >= NoGain) OpenClosedRates(Best, OpeningRounds, AtTheBest);
-  }
-
-  // The tries often end on a few peaks, and opening rates at a lower one can climb higher than at
-  // the best, so the best end of the next peak down is opened too.
-  void OpenTheNextPeak() {
+    SwapAtTheBest();
+    // Swaps at the best end of a lower peak can climb higher than those at the best: 30 taxa whose
+    // best fit has q31 and q34 at their bound, on seed 7.
+    constexpr size_t RunsAtTheNextPeak = 2;
     std::ranges::stable_sort(Ends,
                              [](const PEAK& A, const PEAK& B) { return IsBetterLh(A.Lh, B.Lh); });
     const auto Next = std::ranges::find_if(
         Ends, [&](const PEAK& End) { return Ends.front().Lh - End.Lh >= SamePeak; });
-    if (Next == Ends.end()) return;
-    const double Before = Best.Lh;
-    OpenClosedRates(*Next, OpeningRounds, AtTheNextPeak);
-    OpenANewBest(Before);
+    if (Next != Ends.end() && RunFromSwaps(*Next, RunsAtTheNextPeak)) SwapAtTheBest();
+    Rates.Rates = Best->Rates;
   }
 
-  // Peaks that the tries seldom reach may still be reached by opening rates at the end of a fresh
-  // try. A try whose opening finds a higher peak is followed by another, until one finds none. Each
-  // opens its end in one round only, which leaves the time for more kinds of opening.
-  void RunFreshTries() {
-    constexpr int MaxFreshTries = 20;
-    for (int No = 0; No < MaxFreshTries; No++) {
-      const double Before = Best.Lh;
-      PEAK End = Try();
-      OpenClosedRates(End, /*MaxRounds=*/1, AtAFreshEnd);
-      OpenANewBest(Before);
-      if (Best.Lh - Before < SamePeak) break;
-    }
+ private:
+  static constexpr double NoGain = 1e-6, SamePeak = 1e-3;
+
+  // The evaluations that a try may spend. A run of the minimiser makes a few cycles, each of a line
+  // search along every direction, whose number is that of the free values.
+  int Budget() const {
+    constexpr int PerSquare = 100, Least = 1000;
+    const int Free = Rates.NoOfRates();
+    return std::max(Least, PerSquare * Free * Free);
   }
 
-  // A run ends where its steps have grown short, which on a flat ridge, or where a ridge meets a
-  // bound, is still below the top. Runs with random steps, which shake the point off such a ridge,
-  // go on from the best point until one gains nothing that counts. Each starts a step inside the
-  // upper bounds, from where such a ridge can be followed down.
-  void Polish() {
-    constexpr int MaxRuns = 20;
+  // The likelihood of a point, counted against the budget.
+  double Score(const std::vector<double>& Point) {
+    Rates.Rates = Point;
+    Spent++;
+    return Likelihood(Opt, Trees, Rates);
+  }
+
+  // One run of the minimiser from the state's free vector. It leaves its last point in Rates.
+  double Minimise() {
+    constexpr int Ktm = 4, EvaluationsPerLine = 2;
     const SEARCHSCALE Scale(Opt, Rates);
-    for (int Run = 0; Run < MaxRuns; Run++) {
-      const double Before = Best.Lh;
-      Scale.StepInside(Rates.Rates);
-      Keep(Best, Minimise(Opt, Trees, Rates, /*Illc=*/true));
-      if (Best.Lh - Before < NoGain) break;
+    std::vector<double> Point = Scale.ToSearch(Rates.Rates), Free = Rates.Rates;
+    LhPraxis Lh(Opt, Trees, Rates);
+    const OBJECTIVE Objective = [&](std::span<double> Search) {
+      Scale.ToFree(Search, Free);
+      return Lh(Free) + Scale.Outside(Search);
+    };
+    const int Lines = std::max(1, (Budget() - Spent) / EvaluationsPerLine);
+    PRAXSTATE State =
+        IntiPraxis(Objective, Point, Rates.RS, /*PrintLevel=*/0, /*Illc=*/false, Ktm, Lines);
+    praxis(State);
+    Objective(Point);
+    Spent += State.nf + 1;
+    return Rates.Lh;
+  }
+
+  // From the state's free vector: a run, and a run again from each point that the test of the
+  // bounds finds higher, until it finds none or the budget is spent. It returns the end, and keeps
+  // it as the best if it scores better.
+  PEAK Climb() {
+    Spent = 0;
+    const double Lh = Minimise();
+    PEAK At{Rates.Rates, Lh};
+    while (Spent < Budget()) {
+      std::optional<PEAK> Inward = MoveInward(At);
+      if (!Inward) break;
+      Rates.Rates = Inward->Rates;
+      const double Again = Minimise();
+      At = IsBetterLh(Again, Inward->Lh) ? PEAK{Rates.Rates, Again} : *std::move(Inward);
     }
+    if (!Best || IsBetterLh(At.Lh, Best->Lh)) Best = At;
+    return At;
+  }
+
+  // Which rates of a point are closed, and which open.
+  struct PATHS {
+    std::vector<size_t> Open, Closed;
+    double Largest = 0, Smallest = 0;  // of the open rates
+  };
+
+  PATHS PathsOf(const std::vector<double>& Point) const {
+    PATHS Paths;
+    for (size_t I = 0; I < Kinds.size(); I++)
+      if (Kinds[I] == ENTRY::Rate) Paths.Largest = std::max(Paths.Largest, Point[I]);
+    Paths.Smallest = Paths.Largest;
+    for (size_t I = 0; I < Kinds.size(); I++) {
+      if (Kinds[I] != ENTRY::Rate) continue;
+      const bool Closed = Point[I] < ClosedShare * Paths.Largest;
+      (Closed ? Paths.Closed : Paths.Open).push_back(I);
+      if (!Closed) Paths.Smallest = std::min(Paths.Smallest, Point[I]);
+    }
+    return Paths;
+  }
+
+  // Peaks often differ in which path between two states they route the changes along, and the
+  // likelihood falls on the way from one to the other, where no test of a bound sees it. Swapping
+  // a closed rate with an open one, which closes that one in its place, crosses over. Runs from the
+  // swaps that score best at the best end reach the best fit of 25 taxa that closes q12 and q13,
+  // which the tries mostly miss. It returns whether they climbed higher than the best.
+  bool RunFromSwaps(const PEAK& At, size_t Runs) {
+    const double Before = Best->Lh;
+    const PATHS Paths = PathsOf(At.Rates);
+    std::vector<PEAK> Swaps;
+    for (const size_t Shut : Paths.Closed)
+      for (const size_t Other : Paths.Open) {
+        std::vector<double> Point = At.Rates;
+        std::swap(Point[Shut], Point[Other]);
+        const double Lh = Score(Point);
+        Swaps.push_back({std::move(Point), Lh});
+      }
+    std::ranges::stable_sort(Swaps,
+                             [](const PEAK& A, const PEAK& B) { return IsBetterLh(A.Lh, B.Lh); });
+    Swaps.resize(std::min(Runs, Swaps.size()));
+    for (PEAK& Swap : Swaps) {
+      Rates.Rates = std::move(Swap.Rates);
+      Climb();
+    }
+    return Best->Lh > Before + NoGain;
+  }
+
+  // Swaps at the best end, and again at each higher one that they reach.
+  void SwapAtTheBest() {
+    while (RunFromSwaps(*Best, /*Runs=*/1)) {
+    }
+  }
+
+  // At a maximum on a bound the likelihood falls as the value moves inward. Each value at a bound
+  // is moved inward by a step, and those that raise the likelihood are moved together, or the best
+  // of them alone where together they score lower. A closed rate is opened a little, and where that
+  // does not rise, to the largest rate: a path between states can pay only once its changes are
+  // common. Fast rates often matter only by their ratios, so a ridge runs along their common scale
+  // up to the bound: those at the upper bound are also moved inward together, which stays on it,
+  // where moved alone each would leave it.
+  std::optional<PEAK> MoveInward(const PEAK& At) {
+    constexpr double Opened = 1e-2;  // of the smallest open rate
+    const std::vector<double>& From = At.Rates;
+    const PATHS Paths = PathsOf(From);
+
+    std::optional<PEAK> BestMove;
+    const auto Rises = [&](std::vector<double> Point) {
+      const double Lh = Score(Point);
+      if (!(Lh > At.Lh + NoGain)) return false;
+      if (!BestMove || IsBetterLh(Lh, BestMove->Lh)) BestMove = PEAK{std::move(Point), Lh};
+      return true;
+    };
+    std::vector<double> Together = From;
+    for (size_t I = 0; I < Kinds.size(); I++) {
+      const bool Closed = std::ranges::find(Paths.Closed, I) != Paths.Closed.end();
+      const std::vector<double> Steps =
+          Closed ? std::vector<double>{Opened * Paths.Smallest, Paths.Largest}
+                 : InwardSteps(Kinds[I], RangeOf(Opt, Kinds[I], I), From[I]);
+      for (const double Step : Steps) {
+        std::vector<double> Point = From;
+        Point[I] = Step;
+        if (Rises(std::move(Point))) {
+          Together[I] = Step;
+          break;
+        }
+      }
+    }
+    std::vector<double> Fast = From;
+    std::vector<size_t> AtTheTop;
+    for (const size_t I : Paths.Open)
+      if (AtUpper(RateRange, From[I])) {
+        Fast[I] /= LogStep;
+        AtTheTop.push_back(I);
+      }
+    if (AtTheTop.size() > 1 && Rises(Fast))
+      for (const size_t I : AtTheTop) Together[I] = Fast[I];
+
+    if (!BestMove) return std::nullopt;
+    if (Together != From && Together != BestMove->Rates) {
+      const double Lh = Score(Together);
+      if (IsBetterLh(Lh, BestMove->Lh)) BestMove = PEAK{std::move(Together), Lh};
+    }
+    return BestMove;
+  }
+
+  // A step inward tests the slope at the bound, so it is short: with q12 and q13 of the fishes'
+  // dependent model with covarion at their bound, on seed 1, moving q13 by a factor of e falls,
+  // where by a tenth it rises to the best fit.
+  static constexpr double LogStep = 1.1, RawStep = 0.01;  // the share of the range
+  static constexpr double Near = 1e-3;  // a value this close to a bound, as a share, is on it
+
+  static bool AtUpper(RANGE Range, double Value) {
+    return Range.Max == RateRange.Max ? Value >= Range.Max * (1 - Near)
+                                      : Value >= Range.Max - Near * Range.Width();
+  }
+
+  // The value that an entry on a bound moves to, or none where it is inside. Rates and the shape
+  // are searched on their logarithms, where a step is a factor; the transforms and kappa as they
+  // are, by a share of their range, but OU on its logarithm too. A rate at its lower bound is
+  // closed, which the caller opens.
+  static std::vector<double> InwardSteps(ENTRY Kind, RANGE Range, double Value) {
+    const bool Log = Kind == ENTRY::Rate || Kind == ENTRY::Shape ||
+                     (Kind == ENTRY::Transform && Range.Max == OU.Range.Max);
+    if (AtUpper(Range, Value))
+      return {Log ? Range.Max / LogStep : Range.Max - RawStep * Range.Width()};
+    const bool AtLower =
+        Log ? Value <= Range.Min * (1 + Near) : Value <= Range.Min + Near * Range.Width();
+    if (AtLower && Kind != ENTRY::Rate)
+      return {Log ? Range.Min * LogStep : Range.Min + RawStep * Range.Width()};
+    return {};
   }
 
   const OPTIONS& Opt;
   TREES& Trees;
   RATES& Rates;
-  PEAK Best;
-  std::vector<PEAK> Ends;  // of the tries
-  std::vector<std::pair<PEAK, OPENINGS>> RoundsBegan;
+  const std::vector<ENTRY> Kinds;
+  std::optional<PEAK> Best;
+  int Spent = 0;  // evaluations of the present try
 };
 
+// The first start also checks that there is one, with the messages of a chain's start.
 void OptMultiD(const OPTIONS& Opt, TREES& Trees, RATES& Rates) {
   FindValidStartSet(Opt, Trees, Rates);
   SEARCH(Opt, Trees, Rates).Run();
