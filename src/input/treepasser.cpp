@@ -158,6 +158,11 @@ void AddTree(NTREES& Trees, const TAXABYNO& Taxa, std::string_view Statement, in
                   std::string(TrimBlanks(Line)).c_str()));
 
   const std::string_view String = TrimBlanks(Rest.substr(1));
+  if (String.empty())
+    Refuse(
+        Format("The tree on line %d has nothing after its \"=\": a tree string must stand "
+               "whole on one line with its name.",
+               LineNo));
   if (HoldsAnotherTree(String))
     Refuse(Format("Line %d holds more than one tree: each tree must stand on a line of its own.",
                   LineNo));

@@ -82,6 +82,9 @@ TEST(TreeFile, EveryLineOfTheBlockIsATreeOrItsEnd) {
             "Err: The tree on line 7 ends with its line, before its brackets close: a tree string "
             "must stand whole on one line.\n"
             "Tree no (1) has 2 opening brackets and 0 closing brackets.\n"},
+           {"tree t =\n(1:1,2:1);",
+            "Err: The tree on line 7 has nothing after its \"=\": a tree string must stand whole "
+            "on one line with its name.\n"},
            {"tree t = ((1:1,2:1);", "Tree no (1) has 2 opening brackets and 1 closing brackets.\n"},
            {"end;\ntree", "Err: Line 8 is not a tree of the form"},
        })
