@@ -19,6 +19,7 @@
 #endif
 
 #include "foundation/doubledouble.h"
+#include "likelihood/discrete/lanes.h"
 #include "likelihood/discrete/partials.h"
 #include "records/options.h"
 #include "records/pruning.h"
@@ -270,8 +271,24 @@ struct SITEPASS {
   // Fills the row of an internal node from those of its children.
   void NodeLhQuadDouble(const NODE& Node) const {
     const std::span<REAL> Lh = Row(Node);
-    const NODE& First = *Node.NodeList.front();
     std::array<int, MaxStates> StatePowers{};
+    int Powers = 0;
+    if constexpr (std::is_same_v<REAL, DOUBLEDOUBLE>)
+      Powers = InLanes() ? ChildrenInLanes(*this, Node) : Children(Node, StatePowers);
+    else
+      Powers = Children(Node, StatePowers);
+    if (Node.FossilState != Unset) FossilLh(Node);
+    if (Node.NodeList.size() == 1 || Node.FossilState != Unset)
+      KeepInRange(Lh, Powers, StatePowers);
+    if constexpr (std::is_same_v<REAL, QUAD>) ShareOneScale(Node, Powers, StatePowers);
+    if (!Scales.empty()) Scales[Node.ID] = Powers;
+  }
+
+  // The product of the children's branches, in the node's row, and the powers of two taken out of
+  // it.
+  int Children(const NODE& Node, std::span<int> StatePowers) const {
+    const std::span<REAL> Lh = Row(Node);
+    const NODE& First = *Node.NodeList.front();
     BranchLh(First, Lh, StatePowers);
     int Powers = Scale(First);  // one factor cannot leave the range: it is checked with the next
     std::array<REAL, MaxStates> Factor;
@@ -286,11 +303,13 @@ struct SITEPASS {
       Powers += Scale(*Child);
       KeepInRange(Lh, Powers, StatePowers);
     }
-    if (Node.FossilState != Unset) FossilLh(Node);
-    if (Node.NodeList.size() == 1 || Node.FossilState != Unset)
-      KeepInRange(Lh, Powers, StatePowers);
-    if constexpr (std::is_same_v<REAL, QUAD>) ShareOneScale(Node, Powers, StatePowers);
-    if (!Scales.empty()) Scales[Node.ID] = Powers;
+    return Powers;
+  }
+
+  // Whether Children can run in vector lanes.
+  bool InLanes() const {
+    return HasLanes() && !Scales.empty() && Lost != nullptr &&
+           (Site.NoOfStates == 2 || Site.NoOfStates == 4);
   }
 
   // A double-double row is scaled as a whole. On a polytomy a 128-bit state's product can fall
