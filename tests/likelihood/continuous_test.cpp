@@ -504,6 +504,7 @@ TEST(LeastSquares, DeltaAfterOUKeepsTheDepthsThatOUTakesBelowTheSmallestDouble) 
                        "A 1.0 0.3\nB 2.5 1.1\nC -0.5 0.2\nD 0.7 -0.4\nE 0.9 0.5\n"};
   const KNOWNLH Cases[] = {{MODEL_CON_RANDWALK, "ou 5; delta 0.001", -47.052549693805426},
                            {MODEL_CONTRAST, "ou 5; delta 0.001", -96.204969525732066},
+                           {MODEL_CONTRAST_CORREL, "ou 5; delta 0.001", -47.168267450376476},
                            {MODEL_CON_RANDWALK, "ou 0.2; delta 0.5", -49.478607448261473}};
   for (const KNOWNLH& Known : Cases)
     EXPECT_NEAR(LhOf(Known.Model, Deep, Known.Commands), Known.Lh, 1e-9) << Known.Name();

@@ -251,6 +251,7 @@ def delta_after_ou_keeps_the_depths_that_ou_takes_below_the_smallest_double():
     for model, commands in [
         ("randwalk", "ou 5; delta 0.001"),
         ("contrast", "ou 5; delta 0.001"),
+        ("contrast_correl", "ou 5; delta 0.001"),
         ("randwalk", "ou 0.2; delta 0.5"),
     ]:
         show(f"{model}, {commands}: Lh", FIT(model, tree, data, commands).lh)
