@@ -109,10 +109,13 @@ void CheckDescData(const TREES& Trees) {
   const std::string Message =
       Format("There has to be more then one state in file %s\n", DataFN.c_str());
   const std::string LogFN = DataFN + LogSuffix;
+  const auto Refuse = [&](const char* Holds) {
+    throw Fatal("%sCould not open file %s for writting, as it holds the %s\n", Message.c_str(),
+                LogFN.c_str(), Holds);
+  };
+  if (SameFile(LogFN, DataFN)) Refuse("data");
   for (const auto& [Name, Holds] : OtherReads)
-    if (SameFile(LogFN, Name))
-      throw Fatal("%sCould not open file %s for writting, as it holds the %s\n", Message.c_str(),
-                  LogFN.c_str(), Holds);
+    if (SameFile(LogFN, Name)) Refuse(Holds);
   OUTFILE Log = OpenWrite(LogFN);
   Log.Write(Message);
   Log.Close();

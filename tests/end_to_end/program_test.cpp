@@ -68,6 +68,13 @@ TEST(Program, RefusesDataOfOneStateWithoutWritingOverTheTreesOrTheBatch) {
   std::filesystem::remove("one.log.txt");
   EXPECT_EQ(RunCladovex("trees one", "1; 1; run").Status, 1);
   EXPECT_EQ(ReadText("one.log.txt"), "There has to be more then one state in file one\n");
+
+  std::filesystem::remove("one.log.txt");
+  std::filesystem::create_symlink("one", "one.log.txt");
+  const OUTCOME Outcome = RunCladovex("trees one", "1; 1; run");
+  EXPECT_EQ(Outcome.Status, 1);
+  EXPECT_THAT(Outcome.Said, HasSubstr("as it holds the data\n"));
+  EXPECT_EQ(ReadText("one"), "A 0\nB 0\nC 0\nD 0\n");
 }
 
 TEST(Program, ListsItsOptionsBeforeTheCommandsAndAgainBeforeTheResults) {
