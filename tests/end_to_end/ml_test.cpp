@@ -91,13 +91,14 @@ SAMPLE TwoTraits() {
                    "1111111111111111111111111111111011111111");
 }
 
-// Each larger model holds the smaller at a point inside its bounds, so its maximum is at least as
-// high.
+// Each larger model holds the smaller at a point inside its bounds, or within Slack of it at a
+// bound, so its maximum is at least as high.
 void ExpectNoneBelowWhatItHolds(const SAMPLE& Sample,
-                                const std::vector<std::pair<const char*, const char*>>& Nested) {
+                                const std::vector<std::pair<const char*, const char*>>& Nested,
+                                double Slack = 1e-6) {
   const SCRATCH Scratch;
   for (const auto& [Larger, Smaller] : Nested)
-    EXPECT_GE(Analyse(Sample, Larger).Mean("Lh") + 1e-6, Analyse(Sample, Smaller).Mean("Lh"))
+    EXPECT_GE(Analyse(Sample, Larger).Mean("Lh") + Slack, Analyse(Sample, Smaller).Mean("Lh"))
         << Larger << " holds " << Smaller;
 }
 
@@ -105,7 +106,14 @@ TEST(MaximumLikelihood, NoModelScoresBelowOneThatItHolds) {
   ExpectNoneBelowWhatItHolds(TwoTraits(), {{"3; 1", "2; 1"},
                                            {"2; 1; kappa", "2; 1"},
                                            {"3; 1; kappa", "3; 1"},
-                                           {"2; 1; gamma 4", "2; 1; gamma 4 1000"}});
+                                           {"2; 1; gamma 4", "2; 1; gamma 4 1000"},
+                                           {"3; 1; covarion", "3; 1"}});
+  // With the root's states weighed alike, a closed switch leaves half the weight on hidden states
+  // that cannot change, ln 2 below the model without covarion, which the model holds only as the
+  // switch grows fast. At the switch rate's bound of 1000 the hidden states differ by about the
+  // rates over it.
+  ExpectNoneBelowWhatItHolds(TwoTraits(), {{"3; 1; covarion; pis uni", "3; 1; pis uni"}},
+                             /*Slack=*/0.01);
 }
 
 // Transforms of continuous models peak at their bounds, where random starts seldom arrive with the
@@ -181,8 +189,8 @@ TEST(MaximumLikelihood, DependentFindsThePeakThatClosesOtherRates) {
   ExpectNoneBelowWhatItHolds(Sample, {{"3; 1", "3; 1; restrict q12 0"}});
 }
 
-// 20 taxa whose best fit closes q42 and has q43 fast, where random starts and single swaps mostly
-// reach a lower peak that closes q43.
+// 20 taxa whose best fit closes q42 and has q43 fast, where random starts mostly reach a lower peak
+// that closes q43.
 TEST(MaximumLikelihood, DependentFindsThePeakTwoSwapsAway) {
   const SAMPLE Sample = TwoTraits(
       "((9:0.2733,17:0.2733):4.3420,(((4:0.0855,(18:0.0769,((6:0.0283,10:0.0283):0.0061,"
@@ -194,8 +202,7 @@ TEST(MaximumLikelihood, DependentFindsThePeakTwoSwapsAway) {
   ExpectNoneBelowWhatItHolds(Sample, {{"3; 1", "3; 1; restrict q43 200"}});
 }
 
-// 24 taxa whose best fit opens q31, which the best fit of random starts and of swaps leaves
-// closed.
+// 24 taxa whose best fit opens q31, which the peak that random starts mostly reach leaves closed.
 TEST(MaximumLikelihood, DependentFindsThePeakThatOpensAClosedRate) {
   const SAMPLE Sample = TwoTraits(
       "((20:0.4762,((((14:0.0627,6:0.0627):0.0042,(1:0.0273,10:0.0273):0.0395):0.1137,"
@@ -209,9 +216,8 @@ TEST(MaximumLikelihood, DependentFindsThePeakThatOpensAClosedRate) {
 }
 
 // 30 taxa whose best fit has q31 and q34 both at their bound, which random starts seldom reach:
-// their best peak has q31 closed, and opening rates there climbs no higher. On seed 7 opening them
-// at a lower peak of the starts reaches the best; on seed 2 only opening them at a fresh start
-// does, and on seed 24 only raising q31 beside a swap that opens q43.
+// their best peak has q31 closed, and a lower one lies nearer the best. Seeds 2, 24 and 7 each
+// reach it by another way.
 TEST(MaximumLikelihood, DependentFindsThePeakThatFewStartsLeadTo) {
   const SAMPLE Sample = TwoTraits(
       "((9:0.3929,(23:0.1734,(((14:0.0629,(25:0.0324,19:0.0324):0.0306):0.0125,10:0.0754):0.0579,"
@@ -228,8 +234,7 @@ TEST(MaximumLikelihood, DependentFindsThePeakThatFewStartsLeadTo) {
 }
 
 // 30 taxa whose best fit opens q21 to its bound and q42 beside it, from a peak that random starts
-// mostly reach. On seed 13 only raising both at a fresh start climbs there, and on seed 6 only
-// opening both at moderate values from that peak.
+// mostly reach, on two seeds.
 TEST(MaximumLikelihood, DependentFindsThePeakTwoOpenedRatesAway) {
   const SAMPLE Sample = TwoTraits(
       "((((28:0.0621,(9:0.0150,(10:0.0109,1:0.0109):0.0041):0.0472):0.0622,((22:0.1014,((24:0.0028,"
@@ -245,7 +250,7 @@ TEST(MaximumLikelihood, DependentFindsThePeakTwoOpenedRatesAway) {
 }
 
 // 60 taxa whose best fit closes q31, where random starts mostly reach a lower peak that keeps every
-// rate open; on seeds 1 and 7 only closing q31 there climbs to the best.
+// rate open, on two seeds.
 TEST(MaximumLikelihood, DependentFindsThePeakThatClosesAnOpenRate) {
   const SAMPLE Sample = TwoTraits(
       "((((21:0.3454,(((46:0.0357,(28:0.0185,25:0.0185):0.0171):0.1344,((17:0.0714,((32:0.0022,"
@@ -269,10 +274,8 @@ TEST(MaximumLikelihood, DependentFindsThePeakThatClosesAnOpenRate) {
       Sample, {{"3; 1", "3; 1; restrict q31 0"}, {"3; 1; seed 1", "3; 1; restrict q31 0"}});
 }
 
-// 60 taxa whose best fit closes q13, q21 and q34, where the random starts of seed 1 all reach a
-// lower ridge that closes q13 and q43, along which q31 and q34 matter little. Opening rates at its
-// best point climbs no higher, but reaches the ridge's height again with q31 closed too, and
-// opening rates from there climbs to the best.
+// 60 taxa whose best fit closes q13, q21 and q34, where the random starts of seed 1 mostly reach a
+// lower ridge that closes q13 and q43, along which q31 and q34 matter little.
 TEST(MaximumLikelihood, DependentFindsThePeakBeyondTheRidgeThatStartsReach) {
   const SAMPLE Sample = TwoTraits(
       "(((((51:0.0377,(5:0.0054,21:0.0054):0.0324):0.0459,((12:0.0218,(33:0.0017,"
@@ -307,6 +310,30 @@ TEST(MaximumLikelihood, IndependentFindsThePeakAtFastRates) {
       "(8:0.1292,3:0.1292):0.0300):0.1652):0.0319,(5:0.0067,6:0.0067):0.3496):0.0494):0.6254)",
       "111001111111111111111011", "000111100001000000000110");
   ExpectNoneBelowWhatItHolds(Sample, {{"2; 1", "2; 1; restrict alpha1 281; restrict beta1 41"}});
+}
+
+// Kappa near 0 makes every branch alike, and a strong OU then leaves the weighted design of these
+// 30 taxa singular, though their predictors are not: a point that a search may visit, and an
+// impossible one.
+TEST(MaximumLikelihood, ARegressionGoesOnPastAPointWhereItsTransformsLeaveNoFit) {
+  const SCRATCH Scratch;
+  std::string Tree =
+      "((22,16),(((((5,11),4),((6,(30,(3,27))),(26,1))),((25,((9,15),((23,((12,19),29)),(((10,14),"
+      "((13,21),8)),17)))),(7,28))),((18,(2,20)),24)))";
+  // Every branch 0.1 long.
+  for (size_t At = Tree.size() - 1; At > 0; At--)
+    if (Tree[At - 1] != '(' && Tree[At - 1] != ',' && (Tree[At] == ',' || Tree[At] == ')'))
+      Tree.insert(At, ":0.1");
+  const std::string Data =
+      "A 1.0 0.5 0.5\nB 2.8 1.1 0.0\nC 0.5 1.2 0.3\nD 0.8 0.6 -0.7\nE 0.2 0.3 -1.4\n"
+      "F 0.8 1.1 -0.7\nG -0.6 0.3 -0.5\nH 0.5 0.5 1.1\nI 0.0 1.1 0.5\nJ 0.7 0.8 1.9\n"
+      "K 0.3 0.1 -2.0\nL 0.4 -0.5 1.5\nM 0.7 0.5 0.7\nN 0.9 0.9 1.9\nO 0.6 0.9 0.9\n"
+      "P 0.3 0.0 0.0\nQ 1.0 0.9 1.1\nR 2.6 1.1 -0.5\nS 1.7 1.6 1.5\nT 2.7 0.7 -0.6\n"
+      "U 0.0 0.9 1.2\nV -0.3 -0.4 -0.3\nW 1.0 0.6 1.0\nX 1.1 0.7 -0.2\nY 0.4 0.9 -0.1\n"
+      "Z 1.0 0.3 0.0\nT27 1.1 0.5 -0.6\nT28 -0.3 0.2 -0.2\nT29 0.4 0.4 2.0\nT30 -0.1 0.6 -0.5\n";
+  const RESULTS Log =
+      Analyse({{Tree}, Data}, "6; 1; kappa 0.0000001; delta 0.3176; lambda 0.836; ou 128");
+  EXPECT_EQ(Log.Mean("Lh"), Impossible);
 }
 
 TEST(MaximumLikelihood, OneTransformWhoseMaximumIsAtItsBoundEndsThere) {

@@ -58,14 +58,29 @@ bool MLFindAlphaBeta(const OPTIONS& Opt, TREES& Trees, TREEV& V, RATES& Rates) {
   return true;
 }
 
+// Whether the design's columns, unweighted, are combinations of one another, as a dummy variable
+// beside its complement and the intercept are. No tree can tell their slopes apart.
+bool DesignIsSingular(const TEMPCONVARS& Temp) {
+  MATRIX Design(Temp.XT.NoOfCols, Temp.XT.NoOfRows);
+  Transpose(Temp.XT, Design);
+  std::vector<double> Y(Design.NoOfRows, 0), Coefficients(Design.NoOfCols);
+  double RSS = 0;
+  FACTORWORK Work;
+  return LeastSquares(Design, Y, Coefficients, RSS, Work) == LSFIT::Singular;
+}
+
 // False when the predictors give the dependent value exactly, but for rounding: its residual
-// variance is then 0 and the likelihood unbounded.
+// variance is then 0 and the likelihood unbounded. Transforms that all but collapse the tree can
+// make the weighted design singular where the predictors are not: that point is impossible.
 bool FindMLRagVals(const OPTIONS& Opt, TREES& Trees, TREEV& V, RATES& Rates) {
   TEMPCONVARS& Temp = Trees.TempConVars;
   SetDesign(Opt, Trees, V);
   const double Mean = TreePass(V, Temp.Z[0], Temp.ZW[0]);
   const LSFIT Fit = FitPasses(Temp, 0, Temp.Coefficients);
-  if (Fit == LSFIT::Singular) throw Fatal("Error inverting sigma matrix, matrix is singular\n");
+  if (Fit == LSFIT::Singular) {
+    if (DesignIsSingular(Temp)) throw Fatal("Error inverting sigma matrix, matrix is singular\n");
+    return false;
+  }
   if (!Opt.TestCorrel) {
     Rates.Alpha[0] = MLFindAlphaMean(V, Temp.Z[0]);
     std::ranges::fill(Rates.Beta, 0);
