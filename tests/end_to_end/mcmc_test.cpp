@@ -130,7 +130,7 @@ TEST(MCMC, VariableRatesFindAFastCladeAndKeepTheTotalLength) {
     EXPECT_NEAR(SumNodeBL(Tree, *Tree.Root), 62, 1e-4);
     Fast += SumNodeBL(Tree, *Tree.NodeList[2]) / 40;
   }
-  EXPECT_GT(Fast, 45);  // it was 14
+  EXPECT_GT(Fast, 45);  // of 14 in the tree as given
 
   const std::string Scalings = ReadText("data.KT.txt");
   EXPECT_THAT(Scalings, HasSubstr("\n2\t1.000000\t8\t1\t2\t3\t4\t5\t6\t7\t8\t\n"));
