@@ -1,5 +1,7 @@
 #include "input/names.h"
 
+#include "foundation/genlib.h"
+
 namespace cladovex {
 
 std::optional<std::string> TakeQuotedName(std::string_view& Text) {
@@ -27,6 +29,22 @@ std::string QuoteName(std::string_view Name) {
 
 namespace {
 constexpr std::string_view Blanks = " \t\n\v\f\r";
+}
+
+std::string EntryName(std::string_view AfterNo) {
+  std::string_view Rest = AfterNo;
+  if (const std::optional<std::string> Quoted = TakeQuotedName(Rest)) {
+    Rest = TrimBlanks(Rest);
+    if (Rest.empty() || Rest == "," || Rest == ";") return *Quoted;
+  }
+  std::string Name;
+  for (const std::string& Word : MakeArgv(AfterNo)) Name += (Name.empty() ? "" : " ") + Word;
+  if (Name.ends_with(',') || Name.ends_with(';')) Name.pop_back();
+  return Name;
+}
+
+std::string EntryText(const std::string& Name) {
+  return EntryName(Name + ',') == Name ? Name : QuoteName(Name);
 }
 
 std::string_view TrimBlanks(std::string_view Text) {

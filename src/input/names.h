@@ -15,6 +15,13 @@ std::optional<std::string> TakeQuotedName(std::string_view& Text);
 // The name in quotes, with every quote in it doubled.
 std::string QuoteName(std::string_view Name);
 
+// The name of a translate entry from the text after its number: its words joined by one blank and
+// without one final "," or ";", or else a name in quotes, which only that mark may follow.
+std::string EntryName(std::string_view AfterNo);
+
+// The name as a translate entry writes it: in quotes only where it would read back as another.
+std::string EntryText(const std::string& Name);
+
 std::string_view TrimBlanks(std::string_view Text);
 
 // Whether a word that stops where Text begins ends there: Text is empty or begins with a blank.

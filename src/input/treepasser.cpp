@@ -38,20 +38,6 @@ LINES SkipTo(LINES Lines, std::predicate<std::string> auto IsWanted, const char*
   return {Found, Lines.end()};
 }
 
-// The words after the number, joined by one blank and without one final "," or ";"; or a name in
-// quotes, which only that mark may follow.
-std::string EntryName(std::string_view AfterNo) {
-  std::string_view Rest = AfterNo;
-  if (const std::optional<std::string> Quoted = TakeQuotedName(Rest)) {
-    Rest = TrimBlanks(Rest);
-    if (Rest.empty() || Rest == "," || Rest == ";") return *Quoted;
-  }
-  std::string Name;
-  for (const std::string& Word : MakeArgv(AfterNo)) Name += (Name.empty() ? "" : " ") + Word;
-  if (Name.ends_with(',') || Name.ends_with(';')) Name.pop_back();
-  return Name;
-}
-
 void AddTaxa(NTREES& Trees, const std::string& Entry) {
   const WORDS NoAndName = MakeArgv(Entry, 2);
   auto Taxa = std::make_unique<TAXA>();
@@ -214,10 +200,8 @@ std::string PrintNTree(const TREE& Tree, const NODE& Top) {
 void PrintNTreeHeadder(OUTFILE& Out, std::span<const std::unique_ptr<TAXA>> Taxa) {
   Out.Print("#NEXUS\nbegin trees;\n\ttranslate\n");
   for (const auto& Entry : Taxa) {
-    // Quoted only where the name as it stands would read back as another.
-    const std::string& Name = Entry->Name;
-    const std::string Written = EntryName(Name + ',') == Name ? Name : QuoteName(Name);
-    Out.Print("\t\t%d %s%c\n", Entry->No, Written.c_str(), Entry == Taxa.back() ? ';' : ',');
+    Out.Print("\t\t%d %s%c\n", Entry->No, EntryText(Entry->Name).c_str(),
+              Entry == Taxa.back() ? ';' : ',');
   }
 }
 

@@ -139,6 +139,21 @@ TEST(MCMC, VariableRatesFindAFastCladeAndKeepTheTotalLength) {
   EXPECT_EQ(Row.size(), 7 + 4 * Log.Values("No VarRates").back());
 }
 
+TEST(MCMC, VariableRatesTreesKeepTheNamesOfTheTaxa) {
+  const SCRATCH Scratch;
+  WriteText("trees",
+            "#NEXUS\nbegin trees;\ntranslate\n1 'two  blanks',\n2 'x',\n3 '''quoted''',\n4 D;\n"
+            "tree t = ((1:1,2:1):1,(3:1,4:1):1);\nend;\n");
+  WriteText("data", "'two  blanks' 1\n'x' 2.5\n'''quoted''' 0.3\nD 4\n");
+  ASSERT_EQ(
+      RunCladovex("trees data", "7; 2; varrates; burnin 0; sample 10; iterations 100; run").Status,
+      0);
+  const TREES Scaled = LoadTrees("data.KT.trees");
+  std::vector<std::string> Names;
+  for (const auto& Taxa : Scaled.Taxa) Names.push_back(Taxa->Name);
+  EXPECT_EQ(Names, (std::vector<std::string>{"two  blanks", "x", "'quoted'", "D"}));
+}
+
 TEST(MCMC, SavedModelsGiveTheSameLikelihoodsWhenLoaded) {
   const SCRATCH Scratch;
   const std::string Length = "; burnin 0; sample 50; iterations 500";

@@ -2,6 +2,7 @@
 
 #include <cinttypes>
 
+#include "input/names.h"
 #include "likelihood/contrast/ContrastsTrans.h"
 #include "records/walks.h"
 
@@ -12,7 +13,7 @@ OUTFILE InitKTTreeFile(const OPTIONS& Opt, const TREES& Trees) {
   OUTFILE File = OpenWrite(Opt.DataFN + KTTreesSuffix);
   File.Write("#NEXUS\n\tBegin Trees;\n\t\tTranslate\n");
   for (const auto& Taxa : Trees.Taxa)
-    File.Print("\t\t%d\t%s%s\n", Taxa->No, Taxa->Name.c_str(),
+    File.Print("\t\t%d\t%s%s\n", Taxa->No, EntryText(Taxa->Name).c_str(),
                Taxa == Trees.Taxa.back() ? "\n\t\t;" : ",");
   File.Flush();
   return File;
