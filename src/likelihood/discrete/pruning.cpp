@@ -192,8 +192,22 @@ class EVALUATION {
   // those just used, where the groups would sweep the whole tree's once for each.
   template <class REAL>
   void RunPostOrder(const SITEPASS<REAL>& Pass) const {
-    for (const NODE* Node : Reversed(Tree.NodeList))
-      if (!Node->Tip()) Pass.NodeLhQuadDouble(*Node);
+    for (int ID = Tree.NoNodes() - 1; ID >= 0; ID--) {
+      if (ID >= MatricesAhead) Prefetch(Pass.PMatrix[ID - MatricesAhead]);
+      const NODE& Node = *Tree.NodeList[ID];
+      if (!Node.Tip()) Pass.NodeLhQuadDouble(Node);
+    }
+  }
+
+  // A branch's matrix is read once, by its parent, soon after the walk passes the branch's own
+  // node. On a tree of 50,000 taxa the matrices have long left the caches by then, and waiting for
+  // them took a third of the pruning's time. Fetched this many nodes ahead, they have arrived.
+  static constexpr int MatricesAhead = 16;
+
+  static void Prefetch(std::span<const double> Matrix) {
+    constexpr size_t PerLine = 64 / sizeof(double);
+    for (size_t Entry = 0; Entry < Matrix.size(); Entry += PerLine)
+      __builtin_prefetch(&Matrix[Entry]);
   }
 
   template <class REAL>
