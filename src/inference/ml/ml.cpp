@@ -76,7 +76,7 @@ class SEARCH {
   void Run() {
     std::vector<PEAK> Ends;
     for (int No = 0; No < Opt.MLTries; No++) {
-      DrawSearchStart(Opt, Trees, Rates, /*Neutral=*/No == 0);
+      DrawSearchStart(Opt, Trees, Rates);
       Ends.push_back(Climb());
     }
     SwapAtTheBest();
@@ -202,9 +202,10 @@ class SEARCH {
   // is moved inward by a step, and those that raise the likelihood are moved together, or the best
   // of them alone where together they score lower. A closed rate is opened a little, and where that
   // does not rise, to the largest rate: a path between states can pay only once its changes are
-  // common. Fast rates often matter only by their ratios, so a ridge runs along their common scale
-  // up to the bound: those at the upper bound are also moved inward together, which stays on it,
-  // where moved alone each would leave it.
+  // common, as q31 of 30 taxa whose best fit has q31 and q34 at their bound. Fast rates often
+  // matter only by their ratios, so a ridge runs along their common scale up to the bound: those at
+  // the upper bound are also moved inward together, which stays on it, where moved alone each would
+  // leave it.
   std::optional<PEAK> MoveInward(const PEAK& At) {
     constexpr double Opened = 1e-2;  // of the smallest open rate
     const std::vector<double>& From = At.Rates;

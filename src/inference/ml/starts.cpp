@@ -39,13 +39,12 @@ double TreeScale(const TREE& Tree, double Kappa) {
 // but coincide: a shape drawn small is often caught by a lower peak of small shapes and fast rates
 // (three states with gamma and kappa on the anoles, seed 6). Kappa is drawn across its range, and
 // the rates on the tree that it makes.
-void DrawDiscrete(const OPTIONS& Opt, const TREE& Tree, RATES& Rates, bool Neutral) {
+void DrawDiscrete(const OPTIONS& Opt, const TREE& Tree, RATES& Rates) {
   const int NoOfRates = NoOfFreeRates(Opt);
   auto Next = Rates.Rates.begin() + NoOfRates;
   if (Opt.UseCovarion) *Next++ = RandDouble(Rates.RS) * RandScale(Rates.RS);
   double Kappa = 1;
-  if (Opt.EstKappa)
-    Kappa = *Next++ = Neutral ? KAPPA.Neutral : RandDouble(Rates.RS) * MaxSearchKappa;
+  if (Opt.EstKappa) Kappa = *Next++ = RandDouble(Rates.RS) * MaxSearchKappa;
   if (Opt.EstGamma) *Next = RateRange.Max;
   const double Scale = TreeScale(Tree, Kappa) * RandScale(Rates.RS);
   for (double& Rate : std::span(Rates.Rates).first(NoOfRates)) Rate = RandDouble(Rates.RS) * Scale;
@@ -54,13 +53,12 @@ void DrawDiscrete(const OPTIONS& Opt, const TREE& Tree, RATES& Rates, bool Neutr
 // Each transform is drawn across its range, OU on the scale of the tree like a rate: most of its
 // range erases the tree altogether, but a peak can lie at its upper bound (contrasts of three
 // traits on 7 taxa, where the tries otherwise end at kappa 0).
-void DrawTransforms(const OPTIONS& Opt, const TREE& Tree, RATES& Rates, bool Neutral) {
+void DrawTransforms(const OPTIONS& Opt, const TREE& Tree, RATES& Rates) {
   auto Next = Rates.Rates.begin();
   for (const TRANSFORM& Transform : TRANSFORMS) {
     if (!(Opt.*Transform.Est)) continue;
     const RANGE Range = Transform.Range;
-    *Next++ = Neutral ? Transform.Neutral
-              : Transform.Value == OU.Value
+    *Next++ = Transform.Value == OU.Value
                   ? Range.Clamp(RandDouble(Rates.RS) * RandScale(Rates.RS) * TreeScale(Tree, 1))
                   : RandUniDouble(Rates.RS, Range.Min, Range.Max);
   }
@@ -68,16 +66,15 @@ void DrawTransforms(const OPTIONS& Opt, const TREE& Tree, RATES& Rates, bool Neu
 
 }  // namespace
 
-void DrawSearchStart(const OPTIONS& Opt, TREES& Trees, RATES& Rates, bool Neutral) {
+void DrawSearchStart(const OPTIONS& Opt, TREES& Trees, RATES& Rates) {
   const TREE& Tree = Trees.Tree[Rates.TreeNo];
   if (Rates.Analysis == ANALYSIS_ML && !Rates.ModelFile && !Opt.UseRJMCMC)
     for (int Attempt = 0; Attempt < MaxStartAttempts; Attempt++) {
       if (Opt.UseContinuousData())
-        DrawTransforms(Opt, Tree, Rates, Neutral);
+        DrawTransforms(Opt, Tree, Rates);
       else
-        DrawDiscrete(Opt, Tree, Rates, Neutral);
+        DrawDiscrete(Opt, Tree, Rates);
       if (Likelihood(Opt, Trees, Rates) != Impossible) return;
-      Neutral = false;
     }
   FindValidStartSet(Opt, Trees, Rates);
 }
