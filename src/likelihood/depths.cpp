@@ -87,11 +87,13 @@ void CalcOUDelta(TREE& Tree, double Alpha, double Delta) {
   };
   ChangeDepths(Tree, Depth, [&](const NODE& Node, double Above, double NewAbove) {
     if (!(Above > 0)) return Depth(Node) - NewAbove;
-    // ln (1 + the branch's share of the depth above it under OU), which is
-    // ln (1 + (e^(2 Alpha Length) - 1) / (1 - e^(-2 Alpha Above))).
-    const double LogShare =
-        LogExpm1(2 * Alpha * Node.Length) - std::log(-std::expm1(-2 * Alpha * Above));
-    return NewAbove * std::expm1(Delta * Log1pExp(LogShare));
+    // The branch's share of the depth above it under OU, which is below 0 for a negative length,
+    // and past the range of a double is taken from its logarithm.
+    const double Grows = 2 * Alpha * Node.Length, Fills = -std::expm1(-2 * Alpha * Above);
+    const double Share = std::expm1(Grows) / Fills;
+    const double LogGrowth =
+        std::isfinite(Share) ? std::log1p(Share) : Log1pExp(LogExpm1(Grows) - std::log(Fills));
+    return NewAbove * std::expm1(Delta * LogGrowth);
   });
 }
 

@@ -505,11 +505,16 @@ TEST(LeastSquares, DeltaAfterOUKeepsTheDepthsThatOUTakesBelowTheSmallestDouble) 
   const KNOWNLH Cases[] = {{MODEL_CON_RANDWALK, "ou 5; delta 0.001", -47.052549693805426},
                            {MODEL_CONTRAST, "ou 5; delta 0.001", -96.204969525732066},
                            {MODEL_CONTRAST_CORREL, "ou 5; delta 0.001", -47.168267450376476},
+                           {MODEL_CON_RANDWALK, "ou 5; delta 0.00001", -55.93530201827881},
                            {MODEL_CON_RANDWALK, "ou 0.2; delta 0.5", -49.478607448261473}};
   for (const KNOWNLH& Known : Cases)
     EXPECT_NEAR(LhOf(Known.Model, Deep, Known.Commands), Known.Lh, 1e-9) << Known.Name();
   const SAMPLE Trend = {Deep.TreeStrings, "A 1.0\nB 2.5\nC -0.5\nD 0.7\nE 0.9\n"};
   EXPECT_NEAR(LhOf(MODEL_CON_DIRECTIONAL, Trend, "ou 5; delta 0.001"), -44.34229127460759, 1e-9);
+
+  // A short negative length takes a share of the depth above it.
+  const SAMPLE Negative = {{"((1:10,2:10):90,(3:80,(4:0,5:0):-0.000001):20.000001)"}, Deep.Data};
+  EXPECT_NEAR(LhOf(MODEL_CON_RANDWALK, Negative, "ou 0.2; delta 0.5"), -25.300965008890373, 1e-9);
 }
 
 // Where a tip of vast variance is joined first, a joint value formed from it keeps its rounding:

@@ -252,9 +252,13 @@ def delta_after_ou_keeps_the_depths_that_ou_takes_below_the_smallest_double():
         ("randwalk", "ou 5; delta 0.001"),
         ("contrast", "ou 5; delta 0.001"),
         ("contrast_correl", "ou 5; delta 0.001"),
+        ("randwalk", "ou 5; delta 0.00001"),
         ("randwalk", "ou 0.2; delta 0.5"),
     ]:
         show(f"{model}, {commands}: Lh", FIT(model, tree, data, commands).lh)
+    negative = "((1:10,2:10):90,(3:80,(4:0,5:0):-0.000001):20.000001)"
+    show("randwalk, a negative length, ou 0.2; delta 0.5: Lh",
+         FIT("randwalk", negative, data, "ou 0.2; delta 0.5").lh)
     data = "A 1.0\nB 2.5\nC -0.5\nD 0.7\nE 0.9\n"
     fit = FIT("directional", tree, data, "ou 5; delta 0.001")
     show("directional, ou 5; delta 0.001: Lh", fit.lh)
