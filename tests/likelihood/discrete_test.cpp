@@ -16,6 +16,7 @@
 #include "foundation/genlib.h"
 #include "foundation/quad.h"
 #include "likelihood/discrete/QuadDouble.h"
+#include "likelihood/discrete/fourstates.h"
 #include "likelihood/discrete/pmatrix.h"
 #include "likelihood/discrete/pruning.h"
 #include "likelihood/discrete/ratematrix.h"
@@ -578,6 +579,48 @@ TEST(TransitionMatrix, KeepsTheChancesOfARateAtItsLowerBound) {
       EXPECT_LT(std::abs(P[Entry] - Exact), 1e-9 * Exact) << "T " << T << " entry " << Entry;
     }
   }
+}
+
+// The vector lanes of four states give every entry and error of the scalar loops, to the last bit:
+// on rates that span the range a model allows, or are 0 or equal, so that many matrices have
+// complex or nearly equal eigenvalues and take the squaring route, and on lengths from 0 to
+// infinity, so that some rows drift and are divided by their sums.
+TEST(TransitionMatrix, FourStatesInLanesAreTheScalarLoopsToTheBit) {
+  if (!fourstates::HasLanes()) GTEST_SKIP() << "no vector lanes on this processor";
+  const auto Bits = [](double X) { return std::bit_cast<std::uint64_t>(X); };
+  constexpr auto Rates = std::to_array({0.0, 1e-16, 1e-9, 1e-4, 0.03, 0.5, 1.0, 2.7, 40.0, 1000.0});
+  constexpr auto Lengths = std::to_array({0.0, 1e-12, 1e-6, 0.01, 0.3, 1.0, 7.0, 100.0, 1e4, 1e8,
+                                          1e15, 1e300, std::numeric_limits<double>::infinity()});
+  std::mt19937 Engine(33);
+  std::uniform_int_distribution<size_t> Pick(0, Rates.size() - 1);
+  std::uniform_real_distribution<double> Spread(0.5, 2);
+  int Squared = 0;
+  for (int Matrix = 0; Matrix < 400; Matrix++) {
+    INVINFO Info(4, 1);
+    for (int From = 0; From < 4; From++)
+      for (int To = 0; To < 4; To++)
+        if (To != From) Info.A[From][To] = Rates[Pick(Engine)] * (Matrix % 2 ? Spread(Engine) : 1);
+    SetADiag(Info.A);
+    ASSERT_TRUE(PreCalc(Info));
+    for (size_t Events = 2; Events < Info.EventPowers.size(); Events++) {
+      MATRIX Power(4, 4);
+      MatrixMult(Info.EventPowers[Events - 1], Info.EventPowers[1], Power);
+      for (int Entry = 0; Entry < 16; Entry++)
+        ASSERT_EQ(Bits(Info.EventPowers[Events].Data[Entry]), Bits(Power.Data[Entry]))
+            << "matrix " << Matrix << " power " << Events;
+    }
+    for (const double T : Lengths) {
+      std::vector<double> Lanes(16, -1), Scalars(16, -1);
+      const double LanesError = CreatFullPMatrix(Info, T, Lanes);
+      const double ScalarsError = CreatFullPMatrixInScalars(Info, T, Scalars);
+      ASSERT_EQ(Bits(LanesError), Bits(ScalarsError)) << "matrix " << Matrix << " T " << T;
+      for (int Entry = 0; Entry < 16; Entry++)
+        ASSERT_EQ(Bits(Lanes[Entry]), Bits(Scalars[Entry]))
+            << "matrix " << Matrix << " T " << T << " entry " << Entry;
+      Squared += Info.Defective || T > 100;
+    }
+  }
+  EXPECT_GT(Squared, 400);
 }
 
 }  // namespace

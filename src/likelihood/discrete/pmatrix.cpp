@@ -10,6 +10,7 @@
 #include "foundation/eigen.h"
 #include "foundation/errors.h"
 #include "foundation/threaded.h"
+#include "likelihood/discrete/fourstates.h"
 #include "records/model.h"
 
 namespace cladovex {
@@ -22,6 +23,11 @@ constexpr double NegativeEntry = 1000;  // the error of a matrix that has one
 // within it are left alone: on a tree of height 1 at the largest rates the squarings' rounding
 // stays well inside, and taking it out would only move the last bits.
 constexpr double RowSumSlack = 0x1p-34;
+
+// An entry of a transition matrix from the eigen system is trusted only when it is at least
+// MaxCancellation times the drift of the eigen system, and at least 1 / MaxCancellation of the
+// magnitude of its terms.
+constexpr double MaxCancellation = 1e4;
 
 double LargestRate(const MATRIX& Q) {
   double Largest = RateRange.Min;
@@ -66,23 +72,26 @@ double Residual(const INVINFO& InvInfo) {
   return Largest;
 }
 
+// V diag(Val) V^-1 is exactly M = (A + H)(I + G)^-1, where H and G are the residuals, and the
+// product is exp(M T)(I + G). An entry of M - A is at most about 3 Mu Residual, and exp(A S) is a
+// transition matrix, so any entry of the product, however small, may be off by up to this. A rate
+// far below the rounding of the largest leaves no trace in the eigen system, and the chances of
+// the changes that need it are lost with it.
+double EigenDrift(const INVINFO& InvInfo, double T, int N) {
+  return N * InvInfo.Residual * (1 + 3 * InvInfo.Mu * T);
+}
+
 // P = V diag(exp(Val T)) V^-1. Size is an int, or a constant for which the loops are unrolled.
 // False when an entry is negative, or so small that the error of the eigen system, or the rounding
 // of the terms that make it up, may have changed it by more than a small part of itself. That
 // happens wherever a change is unlikely: on short branches, for slow rates, and for states far
 // apart.
 bool ExpByEigenSystem(const INVINFO& InvInfo, double T, std::span<double> P, auto Size) {
-  constexpr double MaxCancellation = 1e4;  // of the terms' magnitude, or of the drift, to the entry
   const int N = Size;
   std::array<double, MaxStates> Decay;
   for (int K = 0; K < N; K++) Decay[K] = std::exp(InvInfo.Val[K] * T);
 
-  // V diag(Val) V^-1 is exactly M = (A + H)(I + G)^-1, where H and G are the residuals, and the
-  // product is exp(M T)(I + G). An entry of M - A is at most about 3 Mu Residual, and exp(A S) is a
-  // transition matrix, so any entry of the product, however small, may be off by up to Drift. A
-  // rate far below the rounding of the largest leaves no trace in the eigen system, and the chances
-  // of the changes that need it are lost with it.
-  const double Drift = N * InvInfo.Residual * (1 + 3 * InvInfo.Mu * T);
+  const double Drift = EigenDrift(InvInfo, T, N);
 
   const std::vector<double>& Vec = InvInfo.Vec.Data;
   const std::vector<double>& InvVec = InvInfo.InvVec.Inv.Data;
@@ -129,8 +138,9 @@ void KeepRowSumsAtOne(double* M, int N) {
 
 // The branch is halved until it expects at most half an event, that piece's matrix is a Poisson
 // mixture of the powers, and squaring restores the length. No term is negative, so nothing cancels.
-// Size is an int, or a constant for which the loops are unrolled.
-void ExpBySquaring(INVINFO& InvInfo, double T, std::span<double> P, auto Size) {
+// Size is an int, or a constant for which the loops are unrolled; with the constant 4, Lanes takes
+// the products into vector lanes.
+void ExpBySquaring(INVINFO& InvInfo, double T, std::span<double> P, auto Size, bool Lanes = false) {
   // Mu T may pass the largest double where its halves do not. An infinite length is as long as
   // the largest finite one: the chain has long settled on its stationary chances.
   T = std::min(T, std::numeric_limits<double>::max());
@@ -170,6 +180,10 @@ void ExpBySquaring(INVINFO& InvInfo, double T, std::span<double> P, auto Size) {
   if constexpr (std::is_same_v<decltype(Size), int>) {
     std::fill_n(P.begin(), Entries, 0.0);
     AddTerms(P);
+  } else if (Lanes) {
+    if constexpr (fourstates::Built)
+      fourstates::AddPoissonTerms(InvInfo.EventPowers, Ratio.data(), Terms, std::exp(-Expected),
+                                  P.data());
   } else {
     std::array<double, Size * Size> Sum{};
     AddTerms(Sum);
@@ -186,6 +200,8 @@ void ExpBySquaring(INVINFO& InvInfo, double T, std::span<double> P, auto Size) {
       std::swap(Result, Product);
     }
     std::copy_n(Result.Data.begin(), Entries, P.begin());
+  } else if (Lanes) {
+    if constexpr (fourstates::Built) fourstates::Square(P.data(), Squarings, RowSumSlack);
   } else {
     // The same sums in the same order as MatrixMult, on the stack. Each starts from its first
     // product, which is what adding that to 0 gives.
@@ -217,6 +233,26 @@ double PMatrixError(std::span<const double> P, int N) {
     Error += (1 - Sum) * (1 - Sum);
   }
   return Error;
+}
+
+// CreatFullPMatrix for four states on a processor that has the lanes: the same steps, in them.
+double FourStatesInLanes(INVINFO& InvInfo, double T, std::span<double> P) {
+  constexpr std::integral_constant<int, 4> Four;
+  if (!InvInfo.Defective) {
+    std::array<double, Four> Decay;
+    for (int K = 0; K < Four; K++) Decay[K] = std::exp(InvInfo.Val[K] * T);
+    const fourstates::EIGENROWS Eigen = {.Vec = InvInfo.Vec.Data.data(),
+                                         .InvVec = InvInfo.InvVec.Inv.Data.data(),
+                                         .Decay = Decay.data(),
+                                         .InvVecRowMax = InvInfo.InvVecRowMax.data(),
+                                         .Drift = EigenDrift(InvInfo, T, Four),
+                                         .MaxCancellation = MaxCancellation,
+                                         .RowSumSlack = RowSumSlack};
+    double Error = 0;
+    if (fourstates::EigenRows(Eigen, P.data(), Error)) return Error;
+  }
+  ExpBySquaring(InvInfo, T, P, Four, true);
+  return fourstates::RowError(P.data(), NegativeEntry);
 }
 
 }  // namespace
@@ -255,11 +291,25 @@ void SetEventPowers(INVINFO& InvInfo) {
   SetIdentityMatrix(Powers[0]);
   for (size_t Entry = 0; Entry < Powers[0].Data.size(); Entry++)
     Powers[1].Data[Entry] = Powers[0].Data[Entry] + InvInfo.A.Data[Entry] / InvInfo.Mu;
+  const bool Lanes = InvInfo.A.NoOfRows == 4 && fourstates::HasLanes();
   for (size_t Events = 2; Events < Powers.size(); Events++)
-    MatrixMult(Powers[Events - 1], Powers[1], Powers[Events]);
+    if (!Lanes) {
+      MatrixMult(Powers[Events - 1], Powers[1], Powers[Events]);
+    } else if constexpr (fourstates::Built) {
+      fourstates::Multiply(Powers[Events - 1].Data.data(), Powers[1].Data.data(),
+                           Powers[Events].Data.data());
+    }
 }
 
+// Four states, the models of two traits, have their products in vector lanes where the processor
+// allows.
 double CreatFullPMatrix(INVINFO& InvInfo, double T, std::span<double> P) {
+  if constexpr (fourstates::Built)
+    if (InvInfo.A.NoOfRows == 4 && fourstates::HasLanes()) return FourStatesInLanes(InvInfo, T, P);
+  return CreatFullPMatrixInScalars(InvInfo, T, P);
+}
+
+double CreatFullPMatrixInScalars(INVINFO& InvInfo, double T, std::span<double> P) {
   const int N = InvInfo.A.NoOfRows;
   const auto Exponentiate = [&](auto Size) {
     if (InvInfo.Defective || !ExpByEigenSystem(InvInfo, T, P, Size))

@@ -17,6 +17,9 @@ void SetEventPowers(INVINFO& InvInfo);
 // value when an entry is negative.
 double CreatFullPMatrix(INVINFO& InvInfo, double T, std::span<double> P);
 
+// As CreatFullPMatrix, to the last bit, in scalar loops alone.
+double CreatFullPMatrixInScalars(INVINFO& InvInfo, double T, std::span<double> P);
+
 // As CreatFullPMatrix; false for a negative length, or when the result is no transition matrix.
 bool SetStdPMatrix(INVINFO& InvInfo, double T, std::span<double> P);
 
