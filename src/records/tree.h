@@ -56,6 +56,11 @@ struct TREE {
   std::unique_ptr<CONVAR> ConVars;  // only while a least-squares model uses this tree
   std::vector<double> OldDepths;    // by NODE::ID, the work of a transform of the depths
 
+  // By NODE::ID, the first branch in NodeList of exactly the same length, whose transition
+  // matrices serve both; and the branches ordered by length, which finds them.
+  std::vector<int> SameLengthAs;
+  std::vector<int> ByLength;
+
   int NoNodes() const { return static_cast<int>(NodeList.size()); }
   int NoContrast() const { return Root->NoTaxa - 1; }
 

@@ -153,13 +153,21 @@ TEST(DiscreteLh, EveryModelMatchesTheSumOverInternalStates) {
   }
 }
 
+// Branches of one length share their matrices only under one model, and only while the lengths
+// stay equal.
 TEST(DiscreteLh, EachBranchOfTheHeterogeneousModelFollowsItsOwnMatrix) {
-  PREPARED Run(MODEL_DISC_HETERO, ANALYSIS_ML, Pair);
-  Run.Rates.Hetero.Map = {0, 1, 0, 0, 1, 0, 1, 1};
-  const BRUTEFORCE Known = {.Q = Dependent(), .Tips = PairTips, .BranchQ = [&](int ID) {
-                              return Run.Rates.Hetero.Map[ID] == 0 ? Independent() : Dependent();
-                            }};
-  EXPECT_NEAR(LhAtKnownRates(Run), Known.Lh(Run), 1e-10);
+  const SAMPLE Equal = {{"((1:0.3,2:0.3,3:0.3):0.3,(4:0.3,5:0.3):0.3)"}, Pair.Data};
+  for (const SAMPLE& Sample : {Pair, Equal}) {
+    PREPARED Run(MODEL_DISC_HETERO, ANALYSIS_ML, Sample);
+    Run.Rates.Hetero.Map = {0, 1, 0, 0, 1, 0, 1, 1};
+    const BRUTEFORCE Known = {.Q = Dependent(), .Tips = PairTips, .BranchQ = [&](int ID) {
+                                return Run.Rates.Hetero.Map[ID] == 0 ? Independent() : Dependent();
+                              }};
+    EXPECT_NEAR(LhAtKnownRates(Run), Known.Lh(Run), 1e-10) << Sample.TreeStrings[0];
+    NODE& Last = *Run.Trees.Tree[0].NodeList.back();
+    Last.Length = Last.UserLength = 0.45;
+    EXPECT_NEAR(LhAtKnownRates(Run), Known.Lh(Run), 1e-10) << Sample.TreeStrings[0];
+  }
 }
 
 TEST(DiscreteLh, GammaAveragesTheCategoriesAtTheRootAndAtReportedNodes) {

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <numeric>
 #include <type_traits>
 #include <utility>
 
@@ -331,6 +334,27 @@ bool SetStdPMatrix(INVINFO& InvInfo, double T, std::span<double> P) {
   constexpr double MaxError = 0.001;
   // The models without a floor for short branches take a negative length as it is.
   return T >= 0 && CreatFullPMatrix(InvInfo, T, P) <= MaxError;
+}
+
+// The lengths are compared as bits: -0 is not taken for 0, and a missing length only for itself.
+void MatchEqualLengths(TREE& Tree) {
+  const auto Bits = [&](int ID) { return std::bit_cast<std::uint64_t>(Tree.NodeList[ID]->Length); };
+  std::vector<int>& Source = Tree.SameLengthAs;
+  const int N = Tree.NoNodes();
+  bool StillSame = std::ssize(Source) == N;
+  for (int ID = 1; ID < N && StillSame; ID++) StillSame = Bits(Source[ID]) == Bits(ID);
+  if (StillSame) return;
+
+  Source.resize(N);
+  Tree.ByLength.resize(N - 1);
+  std::iota(Tree.ByLength.begin(), Tree.ByLength.end(), 1);
+  std::ranges::sort(Tree.ByLength, {}, [&](int ID) { return std::pair(Bits(ID), ID); });
+  Source[0] = 0;
+  for (size_t Rank = 0; Rank < Tree.ByLength.size(); Rank++) {
+    const int ID = Tree.ByLength[Rank];
+    const bool AsBefore = Rank > 0 && Bits(Tree.ByLength[Rank - 1]) == Bits(ID);
+    Source[ID] = AsBefore ? Source[Tree.ByLength[Rank - 1]] : ID;
+  }
 }
 
 bool SetAnalyticalPMatrix(int N, double Rate, double T, std::span<double> P) {

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "records/pruning.h"
+#include "records/tree.h"
 
 namespace cladovex {
 
@@ -22,6 +23,10 @@ double CreatFullPMatrixInScalars(INVINFO& InvInfo, double T, std::span<double> P
 
 // As CreatFullPMatrix; false for a negative length, or when the result is no transition matrix.
 bool SetStdPMatrix(INVINFO& InvInfo, double T, std::span<double> P);
+
+// Points every branch of the tree at the first one of the same length in TREE::SameLengthAs,
+// unless the tree's lengths still match it.
+void MatchEqualLengths(TREE& Tree);
 
 // The closed form for N states and one rate for every transition (Jukes and Cantor 1969). False
 // when a negative rate or length gives negative entries.

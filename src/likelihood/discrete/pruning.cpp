@@ -60,15 +60,30 @@ class EVALUATION {
  private:
   using GROUPS = std::span<const std::vector<NODE*>>;
 
+  // A branch as long as an earlier one of the same model takes a copy of its matrices.
   void SetAllPMatrix() {
+    const std::vector<int>& Source = Tree.SameLengthAs;
 #pragma omp for schedule(static)
     for (int ID = 1; ID < Tree.NoNodes(); ID++)
-      if (!Failed && !SetPMatrices(*Tree.NodeList[ID])) Failed = true;
+      if (Source[ID] == ID && !Failed && !SetPMatrices(*Tree.NodeList[ID])) Failed = true;
+#pragma omp for schedule(static)
+    for (int ID = 1; ID < Tree.NoNodes(); ID++) {
+      if (Source[ID] == ID || Failed) continue;
+      if (ModelOf(ID) != ModelOf(Source[ID])) {
+        if (!SetPMatrices(*Tree.NodeList[ID])) Failed = true;
+        continue;
+      }
+      for (PSET& Set : Work.PMatrix)
+        for (int Cat = 0; Cat < Rates.GammaCats(); Cat++)
+          std::ranges::copy(Set.Category[Cat][Source[ID]], Set.Category[Cat][ID].begin());
+    }
   }
+
+  int ModelOf(int ID) const { return Opt.Model == MODEL_DISC_HETERO ? Rates.Hetero.Map[ID] : 0; }
 
   bool SetPMatrices(const NODE& Node) {
     const double Length = Rates.Kappa == Unset ? Node.Length : std::pow(Node.Length, Rates.Kappa);
-    const int Model = Opt.Model == MODEL_DISC_HETERO ? Rates.Hetero.Map[Node.ID] : 0;
+    const int Model = ModelOf(Node.ID);
     for (PSET& Set : Work.PMatrix)
       for (int Cat = 0; Cat < Rates.GammaCats(); Cat++) {
         const double T = Length * Rates.GammaMults[Cat];
@@ -277,6 +292,7 @@ double CalcDiscreteLh(const OPTIONS& Opt, TREES& Trees, RATES& Rates) {
   SetDiscEstData(Opt, Trees, Rates);
   if (!Opt.AnalyticalP && !SetUpAMatrix(Opt, Rates, Work.InvInfo)) return Impossible;
   if (Opt.UseGamma && !SetUpGamma(Rates)) return Impossible;
+  MatchEqualLengths(Trees.Tree[Rates.TreeNo]);
 
   EVALUATION Evaluation(Opt, Trees, Rates);
   Work.Team.Run([&] { Evaluation.Run(); });
