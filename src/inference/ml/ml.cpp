@@ -94,8 +94,10 @@ class SEARCH {
  private:
   static constexpr double NoGain = 1e-6, SamePeak = 1e-3;
 
-  // The evaluations that a try may spend. A run of the minimiser makes a few cycles, each of a line
-  // search along every direction, whose number is that of the free values.
+  // The evaluations that a climb may spend, which ends one that would wander on along a flat ridge.
+  // A run of the minimiser makes a few cycles, each of a line search along every direction, whose
+  // number is that of the free values. A third of this stops the fishes' model 10 fit of seed 7
+  // below its best.
   int Budget() const {
     constexpr int PerSquare = 100, Least = 1000;
     const int Free = Rates.NoOfRates();
