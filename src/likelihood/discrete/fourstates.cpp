@@ -1,7 +1,5 @@
 #include "likelihood/discrete/fourstates.h"
 
-#include <cmath>
-
 #ifdef CLADOVEX_FOUR_LANES
 #include <immintrin.h>
 #endif
@@ -173,17 +171,15 @@ FOURLANES bool EigenRows(const EIGENROWS& In, double* P, double& Error) {
   const ROW MaxCancellation = _mm256_set1_pd(In.MaxCancellation);
   for (int To = 0; To < 4; To++) {
     if (AtLeast(Columns[To], Least) != AllLanes) return false;
-    const int Clear = AtLeast(_mm256_mul_pd(Columns[To], MaxCancellation), RowMagnitude);
+    const ROW Scaled = _mm256_mul_pd(Columns[To], MaxCancellation);
+    const int Clear = AtLeast(Scaled, RowMagnitude);
     if (Clear == AllLanes) continue;
-    alignas(32) double Entry[4], Weight[4][4];
-    _mm256_store_pd(Entry, Columns[To]);
-    for (int K = 0; K < 4; K++) _mm256_store_pd(Weight[K], Weights[K]);
-    for (int From = 0; From < 4; From++) {
-      if (Clear >> From & 1) continue;
-      double Sum = 0;
-      for (int K = 0; K < 4; K++) Sum += std::abs(Weight[K][From] * In.InvVec[4 * K + To]);
-      if (!(Entry[From] * In.MaxCancellation >= Sum)) return false;
-    }
+    // The entries that the row's bound leaves in doubt, against the magnitude of their own terms.
+    ROW Terms = _mm256_setzero_pd();
+    for (int K = 0; K < 4; K++)
+      Terms =
+          Plus(Terms, Magnitude(_mm256_mul_pd(Weights[K], _mm256_set1_pd(In.InvVec[4 * K + To]))));
+    if ((Clear | AtLeast(Scaled, Terms)) != AllLanes) return false;
   }
   Error = SquaredDrift(Sums);
   Transpose(Columns);
