@@ -91,7 +91,8 @@ std::vector<BITS> BitsOf(std::span<const DOUBLEDOUBLE> Row) {
 TEST(Lanes, GiveTheScalarStepBitForBit) {
   if (!HasLanes()) GTEST_SKIP() << "this processor has no vector lanes";
   for (const auto& [Model, Sample] :
-       {std::pair{MODEL_DISC_DEP, Pair}, std::pair{MODEL_MULTISTATE, Binary}}) {
+       {std::pair{MODEL_DISC_DEP, Pair}, std::pair{MODEL_MULTISTATE, Binary},
+        std::pair{MODEL_DISC_COVARION, Pair}}) {
     PREPARED Run(Model, ANALYSIS_ML, Sample);
     PRUNING& Work = Run.Trees.Pruning;
     const SITE& Site = Work.Sites[0];

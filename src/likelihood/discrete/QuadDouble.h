@@ -309,7 +309,7 @@ struct SITEPASS {
   // Whether Children can run in vector lanes.
   bool InLanes() const {
     return HasLanes() && !Scales.empty() && Lost != nullptr &&
-           (Site.NoOfStates == 2 || Site.NoOfStates == 4);
+           (Site.NoOfStates == 2 || Site.NoOfStates == 4 || Site.NoOfStates == 8);
   }
 
   // A double-double row is scaled as a whole. On a polytomy a 128-bit state's product can fall

@@ -27,7 +27,7 @@ namespace {
 // the halves of a row of {Hi, Lo} pairs unpack.
 struct FOUR {
   using VALUES = __m256d;
-  static constexpr int N = 4;
+  static constexpr int W = 4;
 
   LANES static VALUES All(double X) { return _mm256_set1_pd(X); }
   LANES static VALUES MulSub(VALUES X, VALUES Y, VALUES Z) { return _mm256_fmsub_pd(X, Y, Z); }
@@ -45,13 +45,14 @@ struct FOUR {
     _mm256_storeu_pd(&Row[2].Hi, _mm256_unpackhi_pd(Hi, Lo));
   }
 
-  // P[From][To] for every From.
-  LANES static VALUES Column(const double* P, int To) {
-    return _mm256_set_pd(P[3 * N + To], P[N + To], P[2 * N + To], P[To]);
+  // P[From][To] for the register's states From, whose rows of P begin at P and follow each other
+  // Stride apart; and the next W columns from To = 0 on.
+  LANES static VALUES Column(const double* P, int Stride, int To) {
+    return _mm256_set_pd(P[3 * Stride + To], P[Stride + To], P[2 * Stride + To], P[To]);
   }
-  LANES static void Columns(const double* P, VALUES (&Column)[N]) {
-    const VALUES Row0 = _mm256_loadu_pd(P), Row2 = _mm256_loadu_pd(P + 2 * N);
-    const VALUES Row1 = _mm256_loadu_pd(P + N), Row3 = _mm256_loadu_pd(P + 3 * N);
+  LANES static void Columns(const double* P, int Stride, VALUES (&Column)[W]) {
+    const VALUES Row0 = _mm256_loadu_pd(P), Row2 = _mm256_loadu_pd(P + 2 * Stride);
+    const VALUES Row1 = _mm256_loadu_pd(P + Stride), Row3 = _mm256_loadu_pd(P + 3 * Stride);
     const VALUES Even02 = _mm256_unpacklo_pd(Row0, Row2), Odd02 = _mm256_unpackhi_pd(Row0, Row2);
     const VALUES Even13 = _mm256_unpacklo_pd(Row1, Row3), Odd13 = _mm256_unpackhi_pd(Row1, Row3);
     Column[0] = _mm256_permute2f128_pd(Even02, Even13, 0x20);
@@ -64,7 +65,7 @@ struct FOUR {
 // Two states in one 128-bit register, in order.
 struct TWO {
   using VALUES = __m128d;
-  static constexpr int N = 2;
+  static constexpr int W = 2;
 
   LANES static VALUES All(double X) { return _mm_set1_pd(X); }
   LANES static VALUES MulSub(VALUES X, VALUES Y, VALUES Z) { return _mm_fmsub_pd(X, Y, Z); }
@@ -81,9 +82,11 @@ struct TWO {
     _mm_storeu_pd(&Row[1].Hi, _mm_unpackhi_pd(Hi, Lo));
   }
 
-  LANES static VALUES Column(const double* P, int To) { return _mm_set_pd(P[N + To], P[To]); }
-  LANES static void Columns(const double* P, VALUES (&Column)[N]) {
-    const VALUES Row0 = _mm_loadu_pd(P), Row1 = _mm_loadu_pd(P + N);
+  LANES static VALUES Column(const double* P, int Stride, int To) {
+    return _mm_set_pd(P[Stride + To], P[To]);
+  }
+  LANES static void Columns(const double* P, int Stride, VALUES (&Column)[W]) {
+    const VALUES Row0 = _mm_loadu_pd(P), Row1 = _mm_loadu_pd(P + Stride);
     Column[0] = _mm_unpacklo_pd(Row0, Row1);
     Column[1] = _mm_unpackhi_pd(Row0, Row1);
   }
@@ -130,53 +133,65 @@ LANES int Lost(typename L::VALUES Product, typename L::VALUES X, typename L::VAL
   return L::Mask(VALUES((Product < L::All(LeastFullDoubleDouble)) & (X != Zero) & (Y != Zero)));
 }
 
-// SITEPASS::BranchLh.
-template <class L>
-LANES DDLANES<L> BranchLh(const SITEPASS<DOUBLEDOUBLE>& Pass, const NODE& Child, int& Losses) {
+// SITEPASS::BranchLh, for N = R W states in R registers.
+template <class L, int R>
+LANES void BranchLh(const SITEPASS<DOUBLEDOUBLE>& Pass, const NODE& Child, int& Losses,
+                    DDLANES<L> (&Sum)[R]) {
   using VALUES = typename L::VALUES;
+  constexpr int W = L::W, N = R * W;
   const double* P = Pass.PMatrix[Child.ID].data();
   if (Child.Tip()) {
     const int Taxon = Pass.TipTaxa.empty() ? Child.Taxa->Index : Pass.TipTaxa[Child.ID];
-    if (const int Only = Pass.Site.OnlyState[Taxon]; Only != Unset)
-      return {L::Column(P, Only), VALUES{}};
-    const std::vector<int>& States = Pass.Site.TipStates[Taxon];
-    DDLANES<L> Sum = {VALUES{}, VALUES{}};
-    for (const int To : States) {
-      const DDLANES<L> Term = {L::Column(P, To), VALUES{}};
-      Sum = To == States.front() ? Term : PlusSameSign<L>(Sum, Term);
+    if (const int Only = Pass.Site.OnlyState[Taxon]; Only != Unset) {
+      for (int Reg = 0; Reg < R; Reg++) Sum[Reg] = {L::Column(P + Reg * W * N, N, Only), VALUES{}};
+      return;
     }
-    return Sum;
+    const std::vector<int>& States = Pass.Site.TipStates[Taxon];
+    for (int Reg = 0; Reg < R; Reg++) Sum[Reg] = {VALUES{}, VALUES{}};
+    for (const int To : States)
+      for (int Reg = 0; Reg < R; Reg++) {
+        const DDLANES<L> Term = {L::Column(P + Reg * W * N, N, To), VALUES{}};
+        Sum[Reg] = To == States.front() ? Term : PlusSameSign<L>(Sum[Reg], Term);
+      }
+    return;
   }
 
-  VALUES Column[L::N];
-  L::Columns(P, Column);
   const DOUBLEDOUBLE* Below = Pass.Row(Child).data();
-  DDLANES<L> Sum;
-  for (int To = 0; To < L::N; To++) {
-    const DDLANES<L> Value = {L::All(Below[To].Hi), L::All(Below[To].Lo)};
-    const DDLANES<L> Term = TimesDouble<L>(Value, Column[To]);
-    Losses |= Lost<L>(Term.Hi, Value.Hi, Column[To]);
-    Sum = To == 0 ? Term : PlusSameSign<L>(Sum, Term);
+  for (int Block = 0; Block < N; Block += W) {
+    VALUES Column[R][W];
+    for (int Reg = 0; Reg < R; Reg++) L::Columns(P + Reg * W * N + Block, N, Column[Reg]);
+    for (int In = 0; In < W; In++) {
+      const int To = Block + In;
+      const DDLANES<L> Value = {L::All(Below[To].Hi), L::All(Below[To].Lo)};
+      for (int Reg = 0; Reg < R; Reg++) {
+        const DDLANES<L> Term = TimesDouble<L>(Value, Column[Reg][In]);
+        Losses |= Lost<L>(Term.Hi, Value.Hi, Column[Reg][In]);
+        Sum[Reg] = To == 0 ? Term : PlusSameSign<L>(Sum[Reg], Term);
+      }
+    }
   }
-  return Sum;
 }
 
-template <class L>
+template <class L, int R>
 [[gnu::target("avx2,fma")]] int Children(const SITEPASS<DOUBLEDOUBLE>& Pass, const NODE& Node) {
-  const std::span<DOUBLEDOUBLE> Row = Pass.Row(Node);
+  constexpr int W = L::W;
+  DOUBLEDOUBLE* Row = Pass.Row(Node).data();
   int Losses = 0;
   const NODE& First = *Node.NodeList.front();
-  DDLANES<L> Lh = BranchLh<L>(Pass, First, Losses);
-  L::Store(Row.data(), Lh.Hi, Lh.Lo);
+  DDLANES<L> Lh[R], Factor[R];
+  BranchLh<L, R>(Pass, First, Losses, Lh);
+  for (int Reg = 0; Reg < R; Reg++) L::Store(Row + Reg * W, Lh[Reg].Hi, Lh[Reg].Lo);
   int Powers = Pass.Scale(First);
   for (const NODE* Child : NODESPAN(Node.NodeList).subspan(1)) {
-    const DDLANES<L> Factor = BranchLh<L>(Pass, *Child, Losses);
-    const DDLANES<L> Product = TimesDoubleDouble<L>(Lh, Factor);
-    Losses |= Lost<L>(Product.Hi, Lh.Hi, Factor.Hi);
-    L::Store(Row.data(), Product.Hi, Product.Lo);
+    BranchLh<L, R>(Pass, *Child, Losses, Factor);
+    for (int Reg = 0; Reg < R; Reg++) {
+      const DDLANES<L> Product = TimesDoubleDouble<L>(Lh[Reg], Factor[Reg]);
+      Losses |= Lost<L>(Product.Hi, Lh[Reg].Hi, Factor[Reg].Hi);
+      L::Store(Row + Reg * W, Product.Hi, Product.Lo);
+    }
     Powers += Pass.Scale(*Child);
-    Pass.KeepInRange(Row, Powers, {});
-    L::Load(Row.data(), Lh.Hi, Lh.Lo);
+    Pass.KeepInRange(Pass.Row(Node), Powers, {});
+    for (int Reg = 0; Reg < R; Reg++) L::Load(Row + Reg * W, Lh[Reg].Hi, Lh[Reg].Lo);
   }
   if (Losses != 0) Pass.Lost->store(true, std::memory_order_relaxed);
   return Powers;
@@ -190,7 +205,14 @@ bool HasLanes() {
 }
 
 int ChildrenInLanes(const SITEPASS<DOUBLEDOUBLE>& Pass, const NODE& Node) {
-  return Pass.Site.NoOfStates == 2 ? Children<TWO>(Pass, Node) : Children<FOUR>(Pass, Node);
+  switch (Pass.Site.NoOfStates) {
+    case 2:
+      return Children<TWO, 1>(Pass, Node);
+    case 4:
+      return Children<FOUR, 1>(Pass, Node);
+    default:
+      return Children<FOUR, 2>(Pass, Node);
+  }
 }
 
 #else

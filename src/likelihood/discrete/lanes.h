@@ -16,7 +16,7 @@ struct SITEPASS;
 // chosen at run time, so that one program runs on every processor.
 bool HasLanes();
 
-// SITEPASS::Children for rows of 2 or 4 states that are scaled, on a processor that HasLanes.
+// SITEPASS::Children for rows of 2, 4 or 8 states that are scaled, on a processor that HasLanes.
 int ChildrenInLanes(const SITEPASS<DOUBLEDOUBLE>& Pass, const NODE& Node);
 
 }  // namespace cladovex
