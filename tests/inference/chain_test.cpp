@@ -2,6 +2,10 @@
 
 #include <gmock/gmock.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
 #include "foundation/format.h"
 #include "inference/mcmc/priors.h"
 #include "inference/ml/ml.h"
@@ -10,6 +14,10 @@
 #include "support/simulate.h"
 
 namespace cladovex {
+
+// Every allocation of a container, counted by the operator new below.
+std::atomic<long> NoOfAllocations = 0;
+
 namespace {
 
 struct SETUP {
@@ -151,5 +159,41 @@ TEST(Chain, RejectingImpossibleProposalsSamplesTheVarianceOfContrastsAsQuadratur
   EXPECT_NEAR(Sum / Samples, Moment / Mass, 0.01);
 }
 
+// Past its first steps, a chain keeps what its moves work in: under reversible jump, where
+// transforms change the tree, and where values are estimated.
+TEST(Chain, AnIterationAllocatesNothing) {
+  const SAMPLE Traits = RandomSample(12, 2, "");
+  for (const auto& [Model, Sample, Commands] :
+       std::vector<SETUP>{{MODEL_DISC_DEP, RandomSample(12, 2, "01"), "revjump exp 10"},
+                          {MODEL_CON_RANDWALK, WithOpenValue(Traits), "lambda; delta; ou"},
+                          {MODEL_CONTRAST, Traits, "kappa; delta; ou"}}) {
+    PREPARED Run(Model, ANALYSIS_MCMC, Sample, Commands);
+    CHAIN Chain(Run.Opt, Run.Trees);
+    Chain.InitMCMC();
+    constexpr int FirstSteps = 100, Steps = 2000;
+    for (int It = 1; It <= FirstSteps; It++) Chain.Step(It, 1);
+    const long Before = NoOfAllocations;
+    for (int It = FirstSteps + 1; It <= Steps; It++) Chain.Step(It, 1);
+    EXPECT_EQ(NoOfAllocations - Before, 0) << Commands;
+  }
+}
+
 }  // namespace
 }  // namespace cladovex
+
+// The operator delete that goes with it frees what malloc gave, which GCC cannot see past new.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t Size) {
+  cladovex::NoOfAllocations++;
+  if (void* Memory = std::malloc(Size == 0 ? 1 : Size)) return Memory;
+  throw std::bad_alloc();
+}
+
+void* operator new(std::size_t Size, const std::nothrow_t&) noexcept {
+  cladovex::NoOfAllocations++;
+  return std::malloc(Size == 0 ? 1 : Size);
+}
+
+void operator delete(void* Memory) noexcept { std::free(Memory); }
+void operator delete(void* Memory, std::size_t) noexcept { std::free(Memory); }

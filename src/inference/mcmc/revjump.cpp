@@ -8,10 +8,12 @@
 namespace cladovex {
 namespace {
 
-// Rebuilds Map in place from the state's grouping.
+// Rebuilds Map in place from the state's grouping, in room for every rate, so that it never grows.
 void CreatMapping(const RATES& Rates, MAPINFO& Map) {
   Map.IDs.clear();
   Map.ZeroMembers.clear();
+  Map.IDs.reserve(Rates.MappingVect.size());
+  Map.ZeroMembers.reserve(Rates.MappingVect.size());
   Map.Sizes.assign(Rates.MappingVect.size(), 0);
   for (int Rate = 0; Rate < Rates.NoOfRates(); Rate++) {
     const int ID = Rates.MappingVect[Rate];
@@ -96,6 +98,7 @@ int PickSharedGroup(const MAPINFO& Map, RANDSTATES& RS) {
 // The members that leave group ID when it splits, into Leaving: at least one, and not all.
 void MakeSplitMask(RATES& Rates, int ID, int Size, std::vector<int>& Leaving) {
   Leaving.clear();
+  Leaving.reserve(Rates.MappingVect.size());
   while (Leaving.empty() || std::ssize(Leaving) == Size) {
     Leaving.clear();
     for (int Rate = 0; Rate < Rates.NoOfRates(); Rate++)
