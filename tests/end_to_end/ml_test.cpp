@@ -138,6 +138,21 @@ TEST(MaximumLikelihood, TransformsFindTheirPeaksAtTheBounds) {
   ExpectNoneBelowWhatItHolds(Even, {{"7; 1; seed 1; kappa; ou", "7; 1; kappa; ou 200"}});
 }
 
+// A regression of 12 taxa whose best fit has kappa and delta at their upper bound and OU at its
+// lower one, towards which the likelihood falls very slowly on OU's logarithm.
+TEST(MaximumLikelihood, TransformsReachTheirNeutralBound) {
+  const SAMPLE Sample = {
+      {"((8:0.1767,3:0.0524):0.0942,(((10:0.1012,7:0.1366):0.1381,(11:0.0876,((2:0.0593,"
+       "4:0.1889):0.0970,6:0.0210):0.1638):0.1239):0.0898,((9:0.0305,5:0.0244):0.1872,(12:0.0402,"
+       "1:0.1209):0.0570):0.1218):0.1568)"},
+      "A 1.3973 1.6092 -0.3118\nB 1.8396 0.6870 1.5812\nC 0.1407 -0.2312 -0.2793\n"
+      "D 2.3257 0.7431 2.2101\nE 0.4865 0.5882 0.2293\nF 1.4991 0.8453 0.6948\n"
+      "G 1.6409 0.6472 -0.0223\nH -0.4470 -0.4892 -0.0812\nI 0.5304 0.5167 0.2082\n"
+      "J 1.8615 1.1688 -0.1213\nK 1.0540 1.2028 0.0872\nL 1.5421 1.2401 -0.0253\n"};
+  ExpectNoneBelowWhatItHolds(Sample, {{"6; 1; seed 3; kappa; delta; lambda; ou",
+                                       "6; 1; kappa 3; delta 3; lambda; ou 0.0000001"}});
+}
+
 // On these 4 taxa the likelihood of OU alone peaks at 2.63 and falls to a plateau from 20 up, on
 // which it still rises a little towards the bound, where a search of the whole range ends.
 TEST(MaximumLikelihood, OneTransformFindsItsPeakBesideAPlateau) {

@@ -61,6 +61,26 @@ RANGE RangeOf(const OPTIONS& Opt, ENTRY Kind, size_t Position) {
   return {};
 }
 
+// The value of an entry that leaves the model as it would be without it, if it has one: a gamma
+// shape at its upper bound, where the categories all but coincide, kappa, delta and lambda at 1
+// and OU at its least.
+std::optional<double> NeutralOf(const OPTIONS& Opt, ENTRY Kind, size_t Position) {
+  switch (Kind) {
+    case ENTRY::Rate:
+      return std::nullopt;
+    case ENTRY::Kappa:
+      return KAPPA.Neutral;
+    case ENTRY::Shape:
+      return RateRange.Max;
+    case ENTRY::Transform:
+      break;
+  }
+  size_t No = 0;
+  for (const TRANSFORM& Transform : TRANSFORMS)
+    if (Opt.*Transform.Est && No++ == Position) return Transform.Neutral;
+  return std::nullopt;
+}
+
 // Far below the largest rate, a rate is closed: it shuts the path between its states.
 constexpr double ClosedShare = 1e-6;
 
@@ -204,7 +224,10 @@ class SEARCH {
   // is moved inward by a step, and those that raise the likelihood are moved together, or the best
   // of them alone where together they score lower. A closed rate is opened a little, and where that
   // does not rise, to the largest rate: a path between states can pay only once its changes are
-  // common, as q31 of 30 taxa whose best fit has q31 and q34 at their bound. Fast rates often
+  // common, as q31 of 30 taxa whose best fit has q31 and q34 at their bound. A transform is also
+  // moved to its neutral value, which OU's lower bound is: on its logarithm the likelihood falls
+  // so slowly towards there that a run can stop orders of magnitude above it, on a regression of
+  // 12 taxa with four transforms. Fast rates often
   // matter only by their ratios, so a ridge runs along their common scale up to the bound: those at
   // the upper bound are also moved inward together, which stays on it, where moved alone each would
   // leave it.
@@ -223,9 +246,12 @@ class SEARCH {
     std::vector<double> Together = From;
     for (size_t I = 0; I < Kinds.size(); I++) {
       const bool Closed = std::ranges::find(Paths.Closed, I) != Paths.Closed.end();
-      const std::vector<double> Steps =
-          Closed ? std::vector<double>{Opened * Paths.Smallest, Paths.Largest}
-                 : InwardSteps(Kinds[I], RangeOf(Opt, Kinds[I], I), From[I]);
+      std::vector<double> Steps = Closed
+                                      ? std::vector<double>{Opened * Paths.Smallest, Paths.Largest}
+                                      : InwardSteps(Kinds[I], RangeOf(Opt, Kinds[I], I), From[I]);
+      if (const std::optional<double> Neutral = NeutralOf(Opt, Kinds[I], I);
+          Neutral && *Neutral != From[I])
+        Steps.push_back(*Neutral);
       for (const double Step : Steps) {
         std::vector<double> Point = From;
         Point[I] = Step;
