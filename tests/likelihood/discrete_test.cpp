@@ -378,6 +378,20 @@ TEST(DiscreteLh, KeepsAStateThatOnlyABranchOfLengthZeroAllows) {
   EXPECT_NEAR(Run.Lh(), std::log(2.0 / 8) + Tips * std::log(Reaches), 1e-9 * Tips);
 }
 
+// A fossil can leave alone a state that lay too far below the rest of its row to share its scale.
+// At the root of a star of one tip in state 0 and the rest in 1, under a slow rate, state 0 lies
+// some 16,000 binary orders below state 1 until a fossil of 0 drops state 1: (1 - c) c^(Tips - 1)
+// for the chance c of a change on a branch.
+TEST(DiscreteLh, KeepsAStateThatOnlyAFossilAllows) {
+  constexpr int Tips = 2500;
+  constexpr double Rate = 0.01;
+  PREPARED Run(
+      MODEL_MULTISTATE, ANALYSIS_ML, SortedStar(1, Tips - 1, 1),
+      Format("restrictall %g; fossil F 0 %s %s", Rate, TaxonName(1).c_str(), TaxonName(2).c_str()));
+  const double Change = -std::expm1(-2 * Rate) / 2;
+  EXPECT_NEAR(Run.Lh(), std::log1p(-Change) + (Tips - 1) * std::log(Change), 1e-9 * Tips);
+}
+
 // Double-double against 128-bit arithmetic, which holds every exact product of two doubles. The
 // values span the range in which the pruning keeps double-double, and the low parts are drawn
 // apart from the high ones, as sums leave them.
