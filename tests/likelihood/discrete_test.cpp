@@ -252,6 +252,9 @@ TEST(DiscreteLh, CanExceedOneWhenTheRootStatesWeighOneEach) {
 TEST(DiscreteLh, ANegativeRateOrLengthIsImpossible) {
   EXPECT_EQ(PREPARED(MODEL_MULTISTATE, ANALYSIS_ML, ThreeStates, "rmodel -0.1").Lh(), Impossible);
   PREPARED Run(MODEL_DISC_HETERO, ANALYSIS_ML, Pair);
+  // The matrices of a first evaluation stay in place, so only the refusal of the branch's own can
+  // make the second impossible.
+  EXPECT_NE(LhAtKnownRates(Run), Impossible);
   Run.Trees.Tree[0].NodeList.back()->Length = -0.1;
   EXPECT_EQ(LhAtKnownRates(Run), Impossible);
 
