@@ -6,8 +6,6 @@
 #include <cmath>
 #include <numeric>
 #include <span>
-#include <tuple>
-#include <utility>
 
 #include "foundation/gamma.h"
 #include "foundation/threaded.h"
@@ -47,15 +45,11 @@ class EVALUATION {
       : Opt(Opt), Trees(Trees), Rates(Rates), Tree(Trees.Tree[Rates.TreeNo]), Work(Trees.Pruning) {}
 
   void Run() {
-    // Where one site is pruned, by one thread, that thread makes each branch's matrices just before
-    // the branch's parent is pruned, while they are in its caches. On a tree of 50,000 taxa,
-    // writing them all first and reading them back took a quarter of the time.
-    const bool InTheWalk = Work.ShareSites && Trees.NoOfSites == 1;
-    if (!InTheWalk) SetAllPMatrix();
+    SetAllPMatrix();
     if (Failed) return;
     if (Work.ShareSites) {
 #pragma omp for schedule(static) nowait
-      for (int Site = 0; Site < Trees.NoOfSites; Site++) PruneAlone(Site, InTheWalk);
+      for (int Site = 0; Site < Trees.NoOfSites; Site++) PruneAlone(Site);
     } else {
       for (int Site = 0; Site < Trees.NoOfSites; Site++) PruneTogether(Site);
     }
@@ -131,22 +125,15 @@ class EVALUATION {
 
   // Double-double gives the 128-bit results, rounded to doubles, in a fraction of the time, where
   // the products stay within its range. A pass that leaves it is done again in 128 bits.
-  void PruneAlone(int Site, bool MakeMatrices) {
+  void PruneAlone(int Site) {
     SITE& Info = Work.Sites[Site];
     const int Rows = GetThreadNo();
-    const auto Choice = std::tuple(Info.Fast, Info.QuadRunsLeft, Info.LossesInARow);
     ChooseThePass(Info);
-    // A matrix that fails ends the evaluation as if it had not begun, as where they are made first.
-    const auto Walk = [&](const auto& Pass) {
-      if (RunPostOrder(Pass, std::exchange(MakeMatrices, false))) return true;
-      std::tie(Info.Fast, Info.QuadRunsLeft, Info.LossesInARow) = Choice;
-      return false;
-    };
     for (int Cat = 0; Cat < Rates.GammaCats(); Cat++) {
       if (Info.Fast) {
         std::atomic<bool> Lost = false;
         const SITEPASS<DOUBLEDOUBLE> Fast = FastPass(Site, Cat, Rows, Lost);
-        if (!Walk(Fast)) return;
+        RunPostOrder(Fast);
         if (Lost) LoseTheFastPass(Info);
         if (Info.Fast) {
           Finish(Fast, Site, Cat);
@@ -154,7 +141,7 @@ class EVALUATION {
         }
       }
       const SITEPASS<QUAD> Quad = QuadPass(Site, Cat, Rows);
-      if (!Walk(Quad)) return;
+      RunPostOrder(Quad);
       Finish(Quad, Site, Cat);
     }
   }
@@ -218,22 +205,13 @@ class EVALUATION {
 
   // A thread alone takes each node after its children. A node's row and matrix then lie next to
   // those just used, where the groups would sweep the whole tree's once for each.
-  // False, and Failed, where a matrix to be made fails.
   template <class REAL>
-  bool RunPostOrder(const SITEPASS<REAL>& Pass, bool MakeMatrices) {
+  void RunPostOrder(const SITEPASS<REAL>& Pass) const {
     for (int ID = Tree.NoNodes() - 1; ID >= 0; ID--) {
       if (ID >= MatricesAhead) Prefetch(Pass.PMatrix[ID - MatricesAhead]);
       const NODE& Node = *Tree.NodeList[ID];
-      if (Node.Tip()) continue;
-      if (MakeMatrices)
-        for (const NODE* Child : Node.NodeList)
-          if (!SetPMatrices(*Child)) {
-            Failed = true;
-            return false;
-          }
-      Pass.NodeLhQuadDouble(Node);
+      if (!Node.Tip()) Pass.NodeLhQuadDouble(Node);
     }
-    return true;
   }
 
   // A branch's matrix is read once, by its parent, soon after the walk passes the branch's own
