@@ -248,6 +248,16 @@ TEST(MaximumLikelihood, DependentFindsThePeakThatFewStartsLeadTo) {
                                       {"3; 1", "3; 1; restrict q31 1000"}});
 }
 
+// 8 taxa whose best fit of the switching model has q34 fast and qID slow, beside a lower peak with
+// the same rates closed that has them the other way round, which the tries mostly reach.
+TEST(MaximumLikelihood, SwitchingModelFindsThePeakThatTradesTwoOpenRates) {
+  const SAMPLE Sample = TwoTraits(
+      "(((1:0.2,2:0.2):0.3,(3:0.4,4:0.1):0.1):0.4,((5:0.3,6:0.3):0.2,(7:0.1,8:0.6):0.3):0.2)",
+      "00011110", "01110011");
+  ExpectNoneBelowWhatItHolds(
+      Sample, {{"10; 1; mltries 2; seed 2", "10; 1; mltries 2; seed 2; restrict q34 9"}});
+}
+
 // 30 taxa whose best fit opens q21 to its bound and q42 beside it, from a peak that random starts
 // mostly reach, on two seeds.
 TEST(MaximumLikelihood, DependentFindsThePeakTwoOpenedRatesAway) {

@@ -87,7 +87,8 @@ constexpr double ClosedShare = 1e-6;
 // The search of two or more free parameters. Each random try climbs to a maximum, and on from there
 // for as long as a value at a bound of its range, moved inward, raises the likelihood. Then closed
 // rates are swapped with open ones at the best end, and at the best end of the next lower peak,
-// and the search runs from the swaps that score best. It leaves the best point in Rates.
+// and the search runs from the swaps that score best, and from the best swap of two open rates
+// where that rises. It leaves the best point in Rates.
 class SEARCH {
  public:
   SEARCH(const OPTIONS& Opt, TREES& Trees, RATES& Rates)
@@ -192,23 +193,38 @@ class SEARCH {
   // likelihood falls on the way from one to the other, where no test of a bound sees it. Swapping
   // a closed rate with an open one, which closes that one in its place, crosses over. Runs from the
   // swaps that score best at the best end reach the best fit of 25 taxa that closes q12 and q13,
-  // which the tries mostly miss. It returns whether they climbed higher than the best.
+  // which the tries mostly miss. Peaks can also differ in which of two open rates carries which
+  // value: the switching model's best fit of 8 taxa has q34 fast and qID slow, and the peak that
+  // the tries mostly reach has them the other way round. Swapping the two then rises at once, so
+  // the best swap of two open rates is run from where it rises. It is not ranked with the swaps of
+  // a closed rate, which are run from although they fall: there it would take the place of one that
+  // only a run makes rise (the fits of 25 and 30 taxa that close other rates). It returns whether
+  // the runs climbed higher than the best.
   bool RunFromSwaps(const PEAK& At, size_t Runs) {
     const double Before = Best->Lh;
     const PATHS Paths = PathsOf(At.Rates);
-    std::vector<PEAK> Swaps;
+    const auto Swapped = [&](size_t A, size_t B) {
+      std::vector<double> Point = At.Rates;
+      std::swap(Point[A], Point[B]);
+      const double Lh = Score(Point);
+      return PEAK{std::move(Point), Lh};
+    };
+    std::vector<PEAK> Starts;
     for (const size_t Shut : Paths.Closed)
-      for (const size_t Other : Paths.Open) {
-        std::vector<double> Point = At.Rates;
-        std::swap(Point[Shut], Point[Other]);
-        const double Lh = Score(Point);
-        Swaps.push_back({std::move(Point), Lh});
-      }
-    std::ranges::stable_sort(Swaps,
+      for (const size_t Other : Paths.Open) Starts.push_back(Swapped(Shut, Other));
+    std::ranges::stable_sort(Starts,
                              [](const PEAK& A, const PEAK& B) { return IsBetterLh(A.Lh, B.Lh); });
-    Swaps.resize(std::min(Runs, Swaps.size()));
-    for (PEAK& Swap : Swaps) {
-      Rates.Rates = std::move(Swap.Rates);
+    Starts.resize(std::min(Runs, Starts.size()));
+    std::optional<PEAK> Exchange;
+    for (size_t A = 0; A < Paths.Open.size(); A++)
+      for (size_t B = A + 1; B < Paths.Open.size(); B++) {
+        PEAK Swap = Swapped(Paths.Open[A], Paths.Open[B]);
+        if (Swap.Lh > At.Lh + NoGain && (!Exchange || IsBetterLh(Swap.Lh, Exchange->Lh)))
+          Exchange = std::move(Swap);
+      }
+    if (Exchange) Starts.push_back(*std::move(Exchange));
+    for (PEAK& Start : Starts) {
+      Rates.Rates = std::move(Start.Rates);
       Climb();
     }
     return Best->Lh > Before + NoGain;
