@@ -55,12 +55,6 @@ double LogOU(double Depth, double Alpha, double T) {
   return std::log(-std::expm1(-2 * Alpha * Depth)) - 2 * Alpha * (T - Depth) - std::log(2 * Alpha);
 }
 
-}  // namespace
-
-double CaclOU(double Depth, double Alpha, double T) {
-  return -std::expm1(-2 * Alpha * Depth) * std::exp(-2 * Alpha * (T - Depth)) / (2 * Alpha);
-}
-
 void CalcOU(TREE& Tree, double Alpha) {
   const double T = DeepestTip(Tree);
   ChangeDepths(
@@ -95,6 +89,21 @@ void CalcOUDelta(TREE& Tree, double Alpha, double Delta) {
         std::isfinite(Share) ? std::log1p(Share) : Log1pExp(LogExpm1(Grows) - std::log(Fills));
     return NewAbove * std::expm1(Delta * LogGrowth);
   });
+}
+
+}  // namespace
+
+double CaclOU(double Depth, double Alpha, double T) {
+  return -std::expm1(-2 * Alpha * Depth) * std::exp(-2 * Alpha * (T - Depth)) / (2 * Alpha);
+}
+
+void CalcOUThenDelta(TREE& Tree, double Alpha, double Delta) {
+  if (Alpha != Unset && Delta != Unset)
+    CalcOUDelta(Tree, Alpha, Delta);
+  else if (Alpha != Unset)
+    CalcOU(Tree, Alpha);
+  else if (Delta != Unset)
+    CalcDelta(Tree, Delta);
 }
 
 void CalcLambda(TREE& Tree, double Lambda) {

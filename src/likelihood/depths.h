@@ -10,15 +10,12 @@ namespace cladovex {
 // Depth.
 double CaclOU(double Depth, double Alpha, double T);
 
-// Takes every tip to be as deep as the deepest.
-void CalcOU(TREE& Tree, double Alpha);
+// OU, which takes every tip to be as deep as the deepest, and then delta, each only where it is
+// set. With both, each power is taken of the logarithm of OU's depth: those depths pass below the
+// smallest double where 2 Alpha (T - depth) passes about 745, as on trees in millions of years,
+// while a small Delta takes them near 1.
+void CalcOUThenDelta(TREE& Tree, double Alpha, double Delta);
 
-void CalcDelta(TREE& Tree, double Delta);
-
-// CalcOU and then CalcDelta, with each power taken of the logarithm of OU's depth. Those depths
-// pass below the smallest double where 2 Alpha (T - depth) passes about 745, as on trees in
-// millions of years, while a small Delta takes them near 1.
-void CalcOUDelta(TREE& Tree, double Alpha, double Delta);
 void CalcLambda(TREE& Tree, double Lambda);
 
 // A tip of length 0 would make V singular, so every tip gets at least a thousandth of the shortest

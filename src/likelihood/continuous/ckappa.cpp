@@ -73,13 +73,7 @@ void SetKappaDepths(TREE& Tree, double Kappa) {
 
 void SetStateDepths(TREE& Tree, const RATES& Rates) {
   SetKappaDepths(Tree, Rates.Kappa);
-  const double OU = std::max(Rates.OU, OURange.Min);
-  if (Rates.OU != Unset && Rates.Delta != Unset)
-    CalcOUDelta(Tree, OU, Rates.Delta);
-  else if (Rates.OU != Unset)
-    CalcOU(Tree, OU);
-  else if (Rates.Delta != Unset)
-    CalcDelta(Tree, Rates.Delta);
+  CalcOUThenDelta(Tree, Rates.OU == Unset ? Unset : std::max(Rates.OU, OURange.Min), Rates.Delta);
   if (Rates.Lambda != Unset) CalcLambda(Tree, Rates.Lambda);
 }
 

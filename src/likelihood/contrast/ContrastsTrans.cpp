@@ -30,13 +30,10 @@ void TransformContrastTree(TREE& Tree, const PARAMETERS& Rates, bool Norm) {
     });
   };
   Apply(Rates.Kappa, [&] { TreeBLToPower(Tree, Rates.Kappa); });
-  // Together, they keep the total once: a factor on OU's depths would be taken out after delta.
-  if (Rates.OU != Unset && Rates.Delta != Unset) {
-    OnDepths(Rates.OU, [&] { CalcOUDelta(Tree, Rates.OU, Rates.Delta); });
-  } else {
-    OnDepths(Rates.OU, [&] { CalcOU(Tree, Rates.OU); });
-    OnDepths(Rates.Delta, [&] { CalcDelta(Tree, Rates.Delta); });
-  }
+  // Together, OU and delta keep the total once: a factor on OU's depths would be taken out after
+  // delta.
+  OnDepths(Rates.OU != Unset ? Rates.OU : Rates.Delta,
+           [&] { CalcOUThenDelta(Tree, Rates.OU, Rates.Delta); });
   OnDepths(Rates.Lambda, [&] { CalcLambda(Tree, Rates.Lambda); });
 }
 
