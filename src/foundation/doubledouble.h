@@ -63,13 +63,17 @@ inline DOUBLEDOUBLE TimesDouble(DOUBLEDOUBLE X, double Y) {
   return doubledouble::QuickSum(Hi, Error + X.Lo * Y);
 }
 
-// X + Y for X and Y of the same sign, where the relative error stays within a few units of 2^-106.
-inline DOUBLEDOUBLE PlusSameSign(DOUBLEDOUBLE X, DOUBLEDOUBLE Y) {
+// X + Y, within a few units of 2^-106 of |X| + |Y|: where the signs differ and the two cancel,
+// that is no longer small beside the sum.
+inline DOUBLEDOUBLE Plus(DOUBLEDOUBLE X, DOUBLEDOUBLE Y) {
   const double Sum = X.Hi + Y.Hi;
   const double Rest = Sum - X.Hi;
   const double Error = (X.Hi - (Sum - Rest)) + (Y.Hi - Rest);
   return doubledouble::QuickSum(Sum, Error + X.Lo + Y.Lo);
 }
+
+// X + Y for X and Y of the same sign, where the relative error stays within a few units of 2^-106.
+inline DOUBLEDOUBLE PlusSameSign(DOUBLEDOUBLE X, DOUBLEDOUBLE Y) { return Plus(X, Y); }
 
 // The 128-bit value nearest to Hi + Lo.
 inline QUAD ToQuad(DOUBLEDOUBLE X) { return static_cast<QUAD>(X.Hi) + static_cast<QUAD>(X.Lo); }

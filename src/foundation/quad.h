@@ -15,4 +15,8 @@ static_assert(std::numeric_limits<QUAD>::digits == 113, "a 128-bit floating-poin
 
 QUAD LogQuad(QUAD X);
 
+// log X - Scale ln 2 in 128 bits, rounded to a double; the same to the last bit as rounding
+// LogQuad(X) - Scale LogQuad(2).
+double RoundedLog(QUAD X, int Scale);
+
 }  // namespace cladovex

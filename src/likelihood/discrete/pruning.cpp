@@ -272,9 +272,7 @@ class EVALUATION {
     QUAD Lh = 0;
     for (int State = 0; State < std::ssize(Root); State++)
       Lh += StateWeight(Opt, Rates, Work.Sites[Site], State) * Root[State];
-    const int Scale = Work.ReportedScales[Site];
-    if (Scale == 0) return static_cast<double>(LogQuad(Lh));
-    return static_cast<double>(LogQuad(Lh) - Scale * LogQuad(2));
+    return RoundedLog(Lh, Work.ReportedScales[Site]);
   }
 
   const OPTIONS& Opt;
