@@ -1,13 +1,20 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <limits>
 #include <map>
 #include <random>
+#include <vector>
+
+#ifdef __GLIBC__
+#include <gnu/libc-version.h>
+#endif
 
 #include "foundation/doubledouble.h"
 #include "foundation/eigen.h"
@@ -16,6 +23,7 @@
 #include "foundation/genlib.h"
 #include "foundation/quad.h"
 #include "likelihood/discrete/QuadDouble.h"
+#include "likelihood/discrete/fourexp.h"
 #include "likelihood/discrete/fourstates.h"
 #include "likelihood/discrete/pmatrix.h"
 #include "likelihood/discrete/pruning.h"
@@ -646,6 +654,86 @@ TEST(TransitionMatrix, FourStatesInLanesAreTheScalarLoopsToTheBit) {
     }
   }
   EXPECT_GT(Squared, 400);
+}
+
+// Whether libm's exp is the one that the lanes reproduce: glibc's since 2.28, which takes its FMA
+// build on a processor with AVX2 and FMA.
+bool LibmHasTheExpOfTheLanes() {
+#ifdef __GLIBC__
+  int Major = 0, Minor = 0;
+  return std::sscanf(gnu_get_libc_version(), "%d.%d", &Major, &Minor) == 2 &&
+         (Major > 2 || (Major == 2 && Minor >= 28));
+#else
+  return false;
+#endif
+}
+
+// Four exponentials in one register are std::exp's to the bit: at the ends of the table's path and
+// past them, where results overflow, underflow or are subnormal, at 0, -0, NaN and the infinities,
+// where X 128 / ln 2 falls within a few units of the last place of halfway between two integers,
+// so that a rounding off by one takes the neighbouring entry of the table, and at random arguments
+// of every magnitude and of random bits. The arguments are shuffled, so that lanes of every kind
+// meet in one register.
+TEST(FourExponentials, AreStdExpToTheBit) {
+  if (!fourstates::CanExpInLanes()) GTEST_SKIP() << "no AVX2 and FMA on this processor";
+  if (!LibmHasTheExpOfTheLanes()) GTEST_SKIP() << "libm's exp is not the one of the lanes";
+  EXPECT_TRUE(fourstates::ExpTakesLanes());
+
+  constexpr double Inf = std::numeric_limits<double>::infinity();
+  constexpr double Least = 0x1p-54, Largest = 512;
+  std::vector<double> X = {0.0,
+                           -0.0,
+                           std::numeric_limits<double>::quiet_NaN(),
+                           -std::numeric_limits<double>::quiet_NaN(),
+                           Inf,
+                           -Inf,
+                           std::numeric_limits<double>::max(),
+                           -std::numeric_limits<double>::max(),
+                           std::numeric_limits<double>::denorm_min(),
+                           -0x1p-1074,
+                           1e-300,
+                           -708.5,
+                           -730.0,
+                           -745.1,
+                           -745.2,
+                           709.78,
+                           709.79,
+                           1024,
+                           -1024};
+  for (const double End : {Least, Largest})
+    for (const double Side : {1.0, -1.0})
+      for (const double Next : {0.0, Inf})
+        X.insert(X.end(), {Side * End, Side * std::nextafter(End, Next)});
+  const double InvLn2N = 128 / std::log(2.0);
+  for (int K = -94000; K <= 94000; K += 37) {
+    double Near = (K + 0.5) / InvLn2N;
+    for (int Step = 0; Step < 4; Step++) Near = std::nextafter(Near, -Inf);
+    for (int Step = 0; Step < 9; Step++, Near = std::nextafter(Near, Inf)) X.push_back(Near);
+  }
+  std::mt19937_64 Engine(33);
+  std::uniform_real_distribution<double> Usual(-50, 0), Far(-1e6, 0), Power(-60, 10);
+  for (int Draw = 0; Draw < 1 << 20; Draw++) {
+    X.push_back(Usual(Engine));
+    X.push_back(Far(Engine));
+    X.push_back((Draw % 2 ? 1 : -1) * std::exp2(Power(Engine)));
+    X.push_back(std::bit_cast<double>(Engine()));
+  }
+  std::shuffle(X.begin(), X.end(), Engine);
+  X.resize(X.size() / 4 * 4);
+
+  int Wrong = 0;
+  for (size_t First = 0; First < X.size(); First += 4) {
+    double Y[4];
+    fourstates::ExpInLanes(&X[First], 1, Y);
+    for (int Lane = 0; Lane < 4; Lane++) {
+      const double Exact = std::exp(X[First + Lane] * 1);
+      if (std::bit_cast<std::uint64_t>(Y[Lane]) != std::bit_cast<std::uint64_t>(Exact) &&
+          Wrong++ < 5)
+        ADD_FAILURE() << std::hexfloat << "exp(" << X[First + Lane] << ") is " << Exact
+                      << ", the lanes give " << Y[Lane];
+    }
+  }
+  EXPECT_EQ(Wrong, 0);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "foundation/eigen.h"
 #include "foundation/errors.h"
 #include "foundation/threaded.h"
+#include "likelihood/discrete/fourexp.h"
 #include "likelihood/discrete/fourstates.h"
 #include "records/model.h"
 
@@ -243,7 +244,7 @@ double FourStatesInLanes(INVINFO& InvInfo, double T, std::span<double> P) {
   constexpr std::integral_constant<int, 4> Four;
   if (!InvInfo.Defective) {
     std::array<double, Four> Decay;
-    for (int K = 0; K < Four; K++) Decay[K] = std::exp(InvInfo.Val[K] * T);
+    fourstates::Exp(InvInfo.Val.data(), T, Decay.data());
     const fourstates::EIGENROWS Eigen = {.Vec = InvInfo.Vec.Data.data(),
                                          .InvVec = InvInfo.InvVec.Inv.Data.data(),
                                          .Decay = Decay.data(),
