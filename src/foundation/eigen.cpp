@@ -1,9 +1,15 @@
 // Balancing (Parlett and Reinsch 1969), reduction to Hessenberg form (Martin and Wilkinson 1968),
 // and the double-shift QR method with eigenvectors (Peters and Wilkinson 1970).
+//
+// Every step takes the order of the matrix as an int, or as a constant for the orders of the
+// discrete models, whose rate matrices are decomposed on every evaluation: with the constant the
+// loops are unrolled and the rows are found without multiplying by a stored width. The operations
+// and their order are the same either way, so both give the same bits.
 #include "foundation/eigen.h"
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 #include <utility>
 
 #include "foundation/linalg.h"
@@ -20,6 +26,15 @@ constexpr int SecondExceptionalShift = 20;
 // Rounding can push the discriminant of a repeated real eigenvalue this far below zero.
 constexpr double LeastRealDiscriminant = -1e-12;
 
+// A MATRIX of N rows and columns, where N is an int or a std::integral_constant.
+template <class SIZE>
+struct SQUARE {
+  double* Data;
+  SIZE N;
+
+  double* operator[](int Row) const { return Data + Row * N; }
+};
+
 // The rows and columns from Low to High.
 struct BLOCK {
   int Low;
@@ -28,20 +43,39 @@ struct BLOCK {
 
 bool IsNegligible(double Size, double Beside) { return Beside + Size == Beside; }
 
-double SumOfSizes(std::span<const double> Values, double Sum = 0) {
-  for (const double Value : Values) Sum += std::fabs(Value);
+double SumOfSizes(const double* Values, int Count, double Sum = 0) {
+  for (int I = 0; I < Count; I++) Sum += std::fabs(Values[I]);
   return Sum;
 }
 
+template <class SIZE>
+void SwapRows(SQUARE<SIZE> M, int First, int Second) {
+  if (First == Second) return;
+  for (int Col = 0; Col < M.N; Col++) std::swap(M[First][Col], M[Second][Col]);
+}
+
+template <class SIZE>
+void SwapColumns(SQUARE<SIZE> M, int First, int Second) {
+  if (First == Second) return;
+  for (int Row = 0; Row < M.N; Row++) std::swap(M[Row][First], M[Row][Second]);
+}
+
+template <class SIZE>
+void RotateColumns(SQUARE<SIZE> M, int Col, ROTATION Rotation) {
+  for (int Row = 0; Row < M.N; Row++) Rotation.Apply(M[Row][Col], M[Row][Col + 1]);
+}
+
 // The sums of the absolute off-diagonal elements in a row and in a column of a block.
-double RowNorm(const MATRIX& A, BLOCK Block, int Row) {
+template <class SIZE>
+double RowNorm(SQUARE<SIZE> A, BLOCK Block, int Row) {
   double Sum = 0;
   for (int Col = Block.Low; Col <= Block.High; Col++)
     if (Col != Row) Sum += std::fabs(A[Row][Col]);
   return Sum;
 }
 
-double ColumnNorm(const MATRIX& A, BLOCK Block, int Col) {
+template <class SIZE>
+double ColumnNorm(SQUARE<SIZE> A, BLOCK Block, int Col) {
   double Sum = 0;
   for (int Row = Block.Low; Row <= Block.High; Row++)
     if (Row != Col) Sum += std::fabs(A[Row][Col]);
@@ -50,13 +84,14 @@ double ColumnNorm(const MATRIX& A, BLOCK Block, int Col) {
 
 // Moves the eigenvalues that can be read off the diagonal to its ends, and returns the block that
 // is left. Outside that block, Origins says where each row came from.
-BLOCK IsolateEigenvalues(MATRIX& A, std::span<double> Origins) {
+template <class SIZE>
+BLOCK IsolateEigenvalues(SQUARE<SIZE> A, std::span<double> Origins) {
   const auto Move = [&](int From, int To) {
     Origins[To] = From;
     SwapColumns(A, From, To);
     SwapRows(A, From, To);
   };
-  BLOCK Block{0, A.NoOfRows - 1};
+  BLOCK Block{0, A.N - 1};
   for (int Row = Block.High; Row >= 0 && Block.High > 0; Row--) {
     if (RowNorm(A, Block, Row) != 0) continue;
     Move(Row, Block.High);
@@ -81,7 +116,8 @@ double BalancingFactor(double Column, double Row) {
 }
 
 // Scales receives the factors of the returned block, and the origins of the rows outside it.
-BLOCK balanc(MATRIX& A, std::span<double> Scales) {
+template <class SIZE>
+BLOCK balanc(SQUARE<SIZE> A, std::span<double> Scales) {
   const BLOCK Block = IsolateEigenvalues(A, Scales);
   for (int I = Block.Low; I <= Block.High; I++) Scales[I] = 1;
   for (bool Changed = true; Changed;) {
@@ -91,7 +127,7 @@ BLOCK balanc(MATRIX& A, std::span<double> Scales) {
       if (Factor == 1) continue;
       Changed = true;
       Scales[I] *= Factor;
-      for (int J = 0; J < A.NoOfRows; J++) {
+      for (int J = 0; J < A.N; J++) {
         if (J == I) continue;
         A[I][J] /= Factor;
         A[J][I] *= Factor;
@@ -102,51 +138,58 @@ BLOCK balanc(MATRIX& A, std::span<double> Scales) {
 }
 
 // Turns the eigenvectors of the balanced matrix into those of the original.
-void balbak(MATRIX& V, BLOCK Block, std::span<const double> Scales) {
+template <class SIZE>
+void balbak(SQUARE<SIZE> V, BLOCK Block, std::span<const double> Scales) {
   for (int Row = Block.Low; Row <= Block.High; Row++)
-    for (double& Value : V[Row]) Value *= Scales[Row];
+    for (int Col = 0; Col < V.N; Col++) V[Row][Col] *= Scales[Row];
   for (int Row = Block.Low - 1; Row >= 0; Row--) SwapRows(V, Row, static_cast<int>(Scales[Row]));
-  for (int Row = Block.High + 1; Row < V.NoOfRows; Row++)
-    SwapRows(V, Row, static_cast<int>(Scales[Row]));
+  for (int Row = Block.High + 1; Row < V.N; Row++) SwapRows(V, Row, static_cast<int>(Scales[Row]));
 }
 
 // Gaussian elimination to upper Hessenberg form. The multipliers stay below the subdiagonal.
-void elmhes(MATRIX& A, BLOCK Block, std::span<int> Pivots) {
+template <class SIZE>
+void elmhes(SQUARE<SIZE> A, BLOCK Block, std::span<int> Pivots) {
   for (int M = Block.Low + 1; M < Block.High; M++) {
     int Pivot = M;
     for (int Row = M + 1; Row <= Block.High; Row++)
       if (std::fabs(A[Row][M - 1]) > std::fabs(A[Pivot][M - 1])) Pivot = Row;
     Pivots[M] = Pivot;
-    for (int Col = M - 1; Col < A.NoOfCols; Col++) std::swap(A[Pivot][Col], A[M][Col]);
+    for (int Col = M - 1; Col < A.N; Col++) std::swap(A[Pivot][Col], A[M][Col]);
     SwapColumns(A, Pivot, M);
 
     for (int Row = M + 1; Row <= Block.High; Row++) {
       if (A[Row][M - 1] == 0) continue;
       const double Factor = A[Row][M - 1] /= A[M][M - 1];
-      for (int Col = M; Col < A.NoOfCols; Col++) A[Row][Col] -= Factor * A[M][Col];
+      for (int Col = M; Col < A.N; Col++) A[Row][Col] -= Factor * A[M][Col];
       for (int I = 0; I <= Block.High; I++) A[I][M] += Factor * A[I][Row];
     }
   }
 }
 
 // V becomes the product of the transformations of elmhes.
-void eltran(const MATRIX& A, BLOCK Block, std::span<const int> Pivots, MATRIX& V) {
-  SetIdentityMatrix(V);
+template <class SIZE>
+void eltran(SQUARE<SIZE> A, BLOCK Block, std::span<const int> Pivots, SQUARE<SIZE> V) {
+  for (int Row = 0; Row < V.N; Row++)
+    for (int Col = 0; Col < V.N; Col++) V[Row][Col] = Row == Col ? 1 : 0;
   for (int M = Block.High - 1; M > Block.Low; M--) {
     for (int Row = M + 1; Row <= Block.High; Row++) V[Row][M] = A[Row][M - 1];
     SwapRows(V, M, Pivots[M]);
   }
 }
 
-double HessenbergNorm(const MATRIX& H) {
+template <class SIZE>
+double HessenbergNorm(SQUARE<SIZE> H) {
   double Norm = 0;
-  for (int Row = 0; Row < H.NoOfRows; Row++)
-    Norm = SumOfSizes(H[Row].subspan(std::max(Row - 1, 0)), Norm);
+  for (int Row = 0; Row < H.N; Row++) {
+    const int First = std::max(Row - 1, 0);
+    Norm = SumOfSizes(H[Row] + First, H.N - First, Norm);
+  }
   return Norm;
 }
 
 // The trailing block of Open that no negligible subdiagonal element splits.
-BLOCK UnreducedBlock(const MATRIX& H, BLOCK Open, double Norm) {
+template <class SIZE>
+BLOCK UnreducedBlock(SQUARE<SIZE> H, BLOCK Open, double Norm) {
   int L = Open.High;
   for (; L > Open.Low; L--) {
     const double Neighbours = std::fabs(H[L - 1][L - 1]) + std::fabs(H[L][L]);
@@ -163,12 +206,14 @@ struct CORNER {
   double W;
 };
 
-CORNER CornerAt(const MATRIX& H, int Last) {
+template <class SIZE>
+CORNER CornerAt(SQUARE<SIZE> H, int Last) {
   return {H[Last][Last], H[Last - 1][Last - 1], H[Last][Last - 1] * H[Last - 1][Last]};
 }
 
 // Shifts that have nothing to do with the matrix, to break a cycle of the usual ones.
-CORNER ExceptionalShifts(const MATRIX& H, int Last) {
+template <class SIZE>
+CORNER ExceptionalShifts(SQUARE<SIZE> H, int Last) {
   const double S = std::fabs(H[Last][Last - 1]) + std::fabs(H[Last - 1][Last - 2]);
   return {0.75 * S, 0.75 * S, -0.4375 * S * S};
 }
@@ -190,7 +235,8 @@ BULGE MakeBulge(int Row, double P, double Q, double R) {
 
 // The first column of the doubly shifted matrix, at the lowest row where two small subdiagonal
 // elements in succession let a sweep start.
-BULGE FirstBulge(const MATRIX& H, BLOCK Block, CORNER Shifts) {
+template <class SIZE>
+BULGE FirstBulge(SQUARE<SIZE> H, BLOCK Block, CORNER Shifts) {
   for (int M = Block.High - 2;; M--) {
     const double R = Shifts.X - H[M][M];
     const double S = Shifts.Y - H[M][M];
@@ -204,30 +250,32 @@ BULGE FirstBulge(const MATRIX& H, BLOCK Block, CORNER Shifts) {
   }
 }
 
-// Applies the Householder reflection of Bulge to both sides of H and to V, and returns the element
-// that it makes of the bulge. At the foot of a block, whose last row is Last, it spans two rows.
-double Reflect(MATRIX& H, MATRIX& V, const BULGE& Bulge, int Last) {
-  const int K = Bulge.Row;
-  const bool Three = K + 2 <= Last;
-  const double S =
-      std::copysign(std::sqrt(Bulge.P * Bulge.P + Bulge.Q * Bulge.Q + Bulge.R * Bulge.R), Bulge.P);
-  // The reflection is I - (X, Y, Z)' (1, Q, R).
-  const double P = Bulge.P + S;
-  const double X = P / S, Y = Bulge.Q / S, Z = Bulge.R / S;
-  const double Q = Bulge.Q / P, R = Bulge.R / P;
+// The Householder reflection I - (X, Y, Z)' (1, Q, R) of the rows and columns from K on.
+struct REFLECTION {
+  int K;
+  double X, Y, Z;
+  double Q, R;
+};
 
-  for (int Col = K; Col < H.NoOfCols; Col++) {
+// Applies the reflection to both sides of H and to V, over Rows of them: three, or two at the foot
+// of a block, whose last row is Last.
+template <int Rows, class SIZE>
+void ApplyReflection(SQUARE<SIZE> H, SQUARE<SIZE> V, const REFLECTION& Reflection, int Last) {
+  const int K = Reflection.K;
+  const double X = Reflection.X, Y = Reflection.Y, Z = Reflection.Z;
+  const double Q = Reflection.Q, R = Reflection.R;
+  for (int Col = K; Col < H.N; Col++) {
     double Sum = H[K][Col] + Q * H[K + 1][Col];
-    if (Three) {
+    if constexpr (Rows == 3) {
       Sum += R * H[K + 2][Col];
       H[K + 2][Col] -= Sum * Z;
     }
     H[K + 1][Col] -= Sum * Y;
     H[K][Col] -= Sum * X;
   }
-  const auto ReflectRow = [&](std::span<double> Row) {
+  const auto ReflectRow = [&](double* Row) {
     double Sum = X * Row[K] + Y * Row[K + 1];
-    if (Three) {
+    if constexpr (Rows == 3) {
       Sum += Z * Row[K + 2];
       Row[K + 2] -= Sum * R;
     }
@@ -235,12 +283,26 @@ double Reflect(MATRIX& H, MATRIX& V, const BULGE& Bulge, int Last) {
     Row[K] -= Sum;
   };
   for (int Row = 0; Row <= std::min(Last, K + 3); Row++) ReflectRow(H[Row]);
-  for (int Row = 0; Row < V.NoOfRows; Row++) ReflectRow(V[Row]);
+  for (int Row = 0; Row < V.N; Row++) ReflectRow(V[Row]);
+}
+
+// Applies the reflection of Bulge, and returns the element that it makes of the bulge.
+template <class SIZE>
+double Reflect(SQUARE<SIZE> H, SQUARE<SIZE> V, const BULGE& Bulge, int Last) {
+  const double S =
+      std::copysign(std::sqrt(Bulge.P * Bulge.P + Bulge.Q * Bulge.Q + Bulge.R * Bulge.R), Bulge.P);
+  const double P = Bulge.P + S;
+  const REFLECTION Reflection{Bulge.Row, P / S, Bulge.Q / S, Bulge.R / S, Bulge.Q / P, Bulge.R / P};
+  if (Bulge.Row + 2 <= Last)
+    ApplyReflection<3>(H, V, Reflection, Last);
+  else
+    ApplyReflection<2>(H, V, Reflection, Last);
   return -S * Bulge.Scale;
 }
 
 // One double QR step (Francis 1962): raises a bulge below the subdiagonal and chases it out.
-void SweepBlock(MATRIX& H, MATRIX& V, BLOCK Block, CORNER Shifts) {
+template <class SIZE>
+void SweepBlock(SQUARE<SIZE> H, SQUARE<SIZE> V, BLOCK Block, CORNER Shifts) {
   const int Last = Block.High;
   const BULGE First = FirstBulge(H, Block, Shifts);
   const int M = First.Row;
@@ -260,7 +322,8 @@ void SweepBlock(MATRIX& H, MATRIX& V, BLOCK Block, CORNER Shifts) {
 
 // Finds the eigenvalues of the 2 x 2 block that ends at Last, gives Shift back to its diagonal and
 // rotates it to triangular form. False when they are complex.
-bool SplitPair(MATRIX& H, MATRIX& V, int Last, double Shift, std::span<double> Wr,
+template <class SIZE>
+bool SplitPair(SQUARE<SIZE> H, SQUARE<SIZE> V, int Last, double Shift, std::span<double> Wr,
                std::span<double> Wi) {
   const int First = Last - 1;
   const CORNER Corner = CornerAt(H, Last);
@@ -284,7 +347,7 @@ bool SplitPair(MATRIX& H, MATRIX& V, int Last, double Shift, std::span<double> W
   const double Sin = H[Last][First] / Scale, Cos = Z / Scale;
   const double Length = std::sqrt(Sin * Sin + Cos * Cos);
   const ROTATION Rotation{Cos / Length, Sin / Length};
-  for (int Col = First; Col < H.NoOfCols; Col++) Rotation.Apply(H[First][Col], H[Last][Col]);
+  for (int Col = First; Col < H.N; Col++) Rotation.Apply(H[First][Col], H[Last][Col]);
   RotateColumns(H, First, Rotation);
   RotateColumns(V, First, Rotation);
   return true;
@@ -292,13 +355,14 @@ bool SplitPair(MATRIX& H, MATRIX& V, int Last, double Shift, std::span<double> W
 
 // Makes the Hessenberg matrix H upper triangular, from the foot of Open upwards, and gathers the
 // transformations in V. What remains below the diagonal has no meaning.
-EIGEN_STATUS hqr2(MATRIX& H, MATRIX& V, BLOCK Open, double Norm, std::span<double> Wr,
+template <class SIZE>
+EIGEN_STATUS hqr2(SQUARE<SIZE> H, SQUARE<SIZE> V, BLOCK Open, double Norm, std::span<double> Wr,
                   std::span<double> Wi) {
-  for (int I = 0; I < H.NoOfRows; I++) {
+  for (int I = 0; I < H.N; I++) {
     Wr[I] = H[I][I];
     Wi[I] = 0;
   }
-  int Budget = IterationsPerRow * H.NoOfRows;
+  int Budget = IterationsPerRow * H.N;
   double Shift = 0;  // what exceptional shifts have taken from the diagonal of Open
   while (Open.High >= Open.Low) {
     const int Last = Open.High;
@@ -332,7 +396,8 @@ double TinyDivisor(double Norm) {
 }
 
 // Replaces column Col of the triangular T by its eigenvector. The columns before it are still read.
-void BackSubstitute(MATRIX& T, int Col, double Eigenvalue, double Norm) {
+template <class SIZE>
+void BackSubstitute(SQUARE<SIZE> T, int Col, double Eigenvalue, double Norm) {
   T[Col][Col] = 1;
   for (int Row = Col - 1; Row >= 0; Row--) {
     double Sum = 0;
@@ -348,10 +413,11 @@ void BackSubstitute(MATRIX& T, int Col, double Eigenvalue, double Norm) {
 }
 
 // Turns V, which made the matrix triangular, into the eigenvectors.
-void FindEigenvectors(MATRIX& T, MATRIX& V, std::span<const double> Wr, double Norm) {
-  for (int Col = T.NoOfCols - 1; Col >= 0; Col--) {
+template <class SIZE>
+void FindEigenvectors(SQUARE<SIZE> T, SQUARE<SIZE> V, std::span<const double> Wr, double Norm) {
+  for (int Col = T.N - 1; Col >= 0; Col--) {
     BackSubstitute(T, Col, Wr[Col], Norm);
-    for (int Row = 0; Row < V.NoOfRows; Row++) {
+    for (int Row = 0; Row < V.N; Row++) {
       double Sum = 0;
       for (int K = 0; K <= Col; K++) Sum += V[Row][K] * T[K][Col];
       V[Row][Col] = Sum;
@@ -359,12 +425,12 @@ void FindEigenvectors(MATRIX& T, MATRIX& V, std::span<const double> Wr, double N
   }
 }
 
-}  // namespace
-
-EIGEN_STATUS EigenRealGeneral(MATRIX& A, std::span<double> Wr, std::span<double> Wi, MATRIX& V,
-                              std::span<int> IWork, std::span<double> Work) {
+template <class SIZE>
+EIGEN_STATUS Decompose(SQUARE<SIZE> A, std::span<double> Wr, std::span<double> Wi, SQUARE<SIZE> V,
+                       std::span<int> IWork, std::span<double> Work) {
+  const int N = A.N;
   // Balancing ends only if no norm overflows on its way.
-  if (!std::isfinite(Radix * Radix * SumOfSizes(A.Data))) return EIGEN_STATUS::NoConvergence;
+  if (!std::isfinite(Radix * Radix * SumOfSizes(A.Data, N * N))) return EIGEN_STATUS::NoConvergence;
 
   const BLOCK Block = balanc(A, Work);
   elmhes(A, Block, IWork);
@@ -375,8 +441,36 @@ EIGEN_STATUS EigenRealGeneral(MATRIX& A, std::span<double> Wr, std::span<double>
   if (Norm != 0) FindEigenvectors(A, V, Wr, Norm);
   balbak(V, Block, Work);
 
-  const bool Finite = std::isfinite(SumOfSizes(V.Data, SumOfSizes(Wr.first(A.NoOfRows), Norm)));
+  const bool Finite = std::isfinite(SumOfSizes(V.Data, N * N, SumOfSizes(Wr.data(), N, Norm)));
   return Finite ? EIGEN_STATUS::Success : EIGEN_STATUS::NoConvergence;
+}
+
+template <class SIZE>
+EIGEN_STATUS Decompose(MATRIX& A, std::span<double> Wr, std::span<double> Wi, MATRIX& V,
+                       std::span<int> IWork, std::span<double> Work, SIZE N) {
+  return Decompose(SQUARE<SIZE>{A.Data.data(), N}, Wr, Wi, SQUARE<SIZE>{V.Data.data(), N}, IWork,
+                   Work);
+}
+
+}  // namespace
+
+EIGEN_STATUS EigenRealGeneral(MATRIX& A, std::span<double> Wr, std::span<double> Wi, MATRIX& V,
+                              std::span<int> IWork, std::span<double> Work) {
+  switch (A.NoOfRows) {
+    case 2:
+      return Decompose(A, Wr, Wi, V, IWork, Work, std::integral_constant<int, 2>());
+    case 3:
+      return Decompose(A, Wr, Wi, V, IWork, Work, std::integral_constant<int, 3>());
+    case 4:
+      return Decompose(A, Wr, Wi, V, IWork, Work, std::integral_constant<int, 4>());
+    default:
+      return Decompose(A, Wr, Wi, V, IWork, Work, A.NoOfRows);
+  }
+}
+
+EIGEN_STATUS EigenRealGeneralOfAnyOrder(MATRIX& A, std::span<double> Wr, std::span<double> Wi,
+                                        MATRIX& V, std::span<int> IWork, std::span<double> Work) {
+  return Decompose(A, Wr, Wi, V, IWork, Work, A.NoOfRows);
 }
 
 }  // namespace cladovex
