@@ -12,6 +12,7 @@
 
 #include "foundation/eigen.h"
 #include "foundation/errors.h"
+#include "foundation/powersoftwo.h"
 #include "foundation/threaded.h"
 #include "likelihood/discrete/fourexp.h"
 #include "likelihood/discrete/fourstates.h"
@@ -149,11 +150,11 @@ void ExpBySquaring(INVINFO& InvInfo, double T, std::span<double> P, auto Size, b
   // the largest finite one: the chain has long settled on its stationary chances.
   T = std::min(T, std::numeric_limits<double>::max());
   int MuExponent = 0, TExponent = 0, Exponent = 0;
-  const double Fraction =
-      std::frexp(std::frexp(InvInfo.Mu, &MuExponent) * std::frexp(T, &TExponent), &Exponent);
+  const double Fraction = SplitPowerOfTwo(
+      SplitPowerOfTwo(InvInfo.Mu, MuExponent) * SplitPowerOfTwo(T, TExponent), Exponent);
   Exponent += MuExponent + TExponent;
   const int Squarings = T > 0 ? std::max(0, Exponent + 1) : 0;
-  const double Expected = std::ldexp(Fraction, Exponent - Squarings);
+  const double Expected = TimesPowerOfTwo(Fraction, Exponent - Squarings);
 
   // Beyond the longest route between two states, the next term adds at most Tail, of the order of
   // Expected^J / J!, to a chance's relative size. On a short branch few are needed. The ratios
