@@ -16,6 +16,7 @@
 #include "foundation/threaded.h"
 #include "likelihood/discrete/fourexp.h"
 #include "likelihood/discrete/fourstates.h"
+#include "likelihood/discrete/poissonterms.h"
 #include "records/model.h"
 
 namespace cladovex {
@@ -156,21 +157,12 @@ void ExpBySquaring(INVINFO& InvInfo, double T, std::span<double> P, auto Size, b
   const int Squarings = T > 0 ? std::max(0, Exponent + 1) : 0;
   const double Expected = TimesPowerOfTwo(Fraction, Exponent - Squarings);
 
-  // Beyond the longest route between two states, the next term adds at most Tail, of the order of
-  // Expected^J / J!, to a chance's relative size. On a short branch few are needed. The ratios
-  // Expected / K serve both that bound and the Poisson chances, so each is divided once.
-  constexpr double Negligible = 0x1p-60;
+  // Expected is below 1/2, so that the count of the terms needs no products. The ratios
+  // Expected / K serve the Poisson chances.
   const int N = Size;
-  const int Longest = INVINFO::LongestRoute(N);
-  const int MostTerms = static_cast<int>(std::ssize(InvInfo.EventPowers));
+  const int Terms = INVINFO::LongestRoute(N) + 1 + poissonterms::ExtraTerms(Expected);
   std::array<double, INVINFO::NoOfPowers(MaxStates)> Ratio;  // Ratio[K] is Expected / K
-  int Terms = Longest + 1, Divided = 0;
-  for (double Tail = 1; Terms < MostTerms; Terms++) {
-    Divided++;
-    Ratio[Divided] = Expected / Divided;
-    if ((Tail *= Ratio[Divided]) < Negligible) break;
-  }
-  for (Divided++; Divided < Terms; Divided++) Ratio[Divided] = Expected / Divided;
+  for (int K = 1; K < Terms; K++) Ratio[K] = Expected / K;
 
   const int Entries = N * N;
   // A sum of a size known in advance is kept apart from every power, so that it vectorises.
