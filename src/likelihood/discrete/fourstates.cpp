@@ -1,5 +1,9 @@
 #include "likelihood/discrete/fourstates.h"
 
+#include <cmath>
+
+#include "likelihood/discrete/fourexplanes.h"
+
 #ifdef CLADOVEX_FOUR_LANES
 #include <immintrin.h>
 #endif
@@ -147,13 +151,17 @@ FOURLANES double RowError(const double* P, double Negative) {
   return SquaredDrift(RowSums(Columns));
 }
 
-FOURLANES bool EigenRows(const EIGENROWS& In, double* P, double& Error) {
+namespace {
+
+// EigenRows, with exp(Val[K] T) in every lane of Decay[K].
+[[gnu::always_inline]] FOURLANES inline bool EigenRowsOf(const EIGENROWS& In, const ROW (&Decay)[4],
+                                                         double* P, double& Error) {
   ROW Weights[4];  // column K of V diag(Decay): the weights of row K of V^-1, one row to a lane
   Load(In.Vec, Weights);
   Transpose(Weights);
   ROW RowMagnitude = _mm256_setzero_pd();
   for (int K = 0; K < 4; K++) {
-    Weights[K] = _mm256_mul_pd(Weights[K], _mm256_set1_pd(In.Decay[K]));
+    Weights[K] = _mm256_mul_pd(Weights[K], Decay[K]);
     RowMagnitude = Plus(RowMagnitude, Times(In.InvVecRowMax[K], Magnitude(Weights[K])));
   }
   ROW Columns[4];
@@ -185,6 +193,26 @@ FOURLANES bool EigenRows(const EIGENROWS& In, double* P, double& Error) {
   Transpose(Columns);
   Store(Columns, P);
   return true;
+}
+
+// Where the exponentials come from the lanes, they are taken here and stay in registers, so that
+// their latency overlaps the work on V: a call that stored them for EigenRowsOf to load made a
+// chain of four states some 8% slower. Inlined here, EigenRowsOf computes what it does where the
+// processor has AVX alone: its products and sums are its own steps, and none is fused.
+EXPLANES bool EigenRowsWithExpInLanes(const EIGENROWS& In, double* P, double& Error) {
+  const ROW Decay = ExpInRegister(In.Val, In.T);
+  const ROW Each[4] = {_mm256_permute4x64_pd(Decay, 0x00), _mm256_permute4x64_pd(Decay, 0x55),
+                       _mm256_permute4x64_pd(Decay, 0xAA), _mm256_permute4x64_pd(Decay, 0xFF)};
+  return EigenRowsOf(In, Each, P, Error);
+}
+
+}  // namespace
+
+FOURLANES bool EigenRows(const EIGENROWS& In, double* P, double& Error) {
+  if (ExpTakesLanes()) return EigenRowsWithExpInLanes(In, P, Error);
+  ROW Decay[4];
+  for (int K = 0; K < 4; K++) Decay[K] = _mm256_set1_pd(std::exp(In.Val[K] * In.T));
+  return EigenRowsOf(In, Decay, P, Error);
 }
 
 #else

@@ -45,16 +45,17 @@ double RowError(const double* P, double Negative);
 struct EIGENROWS {
   const double* Vec;
   const double* InvVec;
-  const double* Decay;         // exp(Val T)
+  const double* Val;  // the eigenvalues
+  double T;
   const double* InvVecRowMax;  // the largest magnitude in each row of InvVec
   double Drift;
   double MaxCancellation;
   double RowSumSlack;
 };
 
-// P = Vec diag(Decay) InvVec, when its rows sum to 1 within RowSumSlack, every entry is at least
-// MaxCancellation Drift, and none is below 1 / MaxCancellation of its terms' magnitude. Then Error
-// is as RowError gives it; otherwise the result is false and P is left as it was.
+// P = Vec diag(exp(Val T)) InvVec, when its rows sum to 1 within RowSumSlack, every entry is at
+// least MaxCancellation Drift, and none is below 1 / MaxCancellation of its terms' magnitude. Then
+// Error is as RowError gives it; otherwise the result is false and P is left as it was.
 bool EigenRows(const EIGENROWS& In, double* P, double& Error);
 
 }  // namespace cladovex::fourstates

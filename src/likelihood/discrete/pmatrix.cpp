@@ -14,7 +14,6 @@
 #include "foundation/errors.h"
 #include "foundation/powersoftwo.h"
 #include "foundation/threaded.h"
-#include "likelihood/discrete/fourexp.h"
 #include "likelihood/discrete/fourstates.h"
 #include "likelihood/discrete/poissonterms.h"
 #include "records/model.h"
@@ -236,11 +235,10 @@ double PMatrixError(std::span<const double> P, int N) {
 double FourStatesInLanes(INVINFO& InvInfo, double T, std::span<double> P) {
   constexpr std::integral_constant<int, 4> Four;
   if (!InvInfo.Defective) {
-    std::array<double, Four> Decay;
-    fourstates::Exp(InvInfo.Val.data(), T, Decay.data());
     const fourstates::EIGENROWS Eigen = {.Vec = InvInfo.Vec.Data.data(),
                                          .InvVec = InvInfo.InvVec.Inv.Data.data(),
-                                         .Decay = Decay.data(),
+                                         .Val = InvInfo.Val.data(),
+                                         .T = T,
                                          .InvVecRowMax = InvInfo.InvVecRowMax.data(),
                                          .Drift = EigenDrift(InvInfo, T, Four),
                                          .MaxCancellation = MaxCancellation,
