@@ -45,6 +45,10 @@ double ScaledErfc(double X) {
 
 double ExpOfSquare(double X, double Scale) {
   const double Exponent = Scale * X * X;
+  // A little below MINLOG exp is 0 beyond doubt, which it reaches through its costly path for
+  // underflow: the tails of a chain's proposals ask for it in every iteration.
+  constexpr double Vanishes = -746;
+  if (Exponent < Vanishes) return 0;
   if (Exponent > MAXLOG || Exponent < MINLOG) return std::exp(Exponent);
 
   // The square of a multiple of 1/128 is exact, and what remains is small.
