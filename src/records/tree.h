@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 #include <deque>
 #include <limits>
 #include <memory>
@@ -57,9 +58,13 @@ struct TREE {
   std::vector<double> OldDepths;    // by NODE::ID, the work of a transform of the depths
 
   // By NODE::ID, the first branch in NodeList of exactly the same length, whose transition
-  // matrices serve both; and the branches ordered by length, which finds them.
+  // matrices serve both; and the branches ordered by length, which finds them. MatchedLengths has
+  // the bits of each length as matched, and of each serving branch's as last evaluated; an
+  // evaluation that finds a branch no longer as long sets LengthsMoved, and the next matches anew.
   std::vector<int> SameLengthAs;
   std::vector<int> ByLength;
+  std::vector<std::uint64_t> MatchedLengths;
+  bool LengthsMoved = false;
 
   int NoNodes() const { return static_cast<int>(NodeList.size()); }
   int NoContrast() const { return Root->NoTaxa - 1; }

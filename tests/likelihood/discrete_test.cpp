@@ -178,6 +178,19 @@ TEST(DiscreteLh, EachBranchOfTheHeterogeneousModelFollowsItsOwnMatrix) {
   }
 }
 
+// Node 1 serves the other branches of its length until it moves; then 7 joins it, and it returns.
+TEST(DiscreteLh, BranchesShareMatricesOnlyWhileTheirLengthsAreEqual) {
+  PREPARED Run(MODEL_DISC_DEP, ANALYSIS_ML,
+               {{"((1:0.3,2:0.3,3:0.3):0.3,(4:0.3,5:0.3):0.3)"}, Pair.Data});
+  const BRUTEFORCE Known = {Dependent(), PairTips};
+  std::vector<NODE*>& Nodes = Run.Trees.Tree[0].NodeList;
+  for (const auto& [ID, Length] : {std::pair(2, 0.3), {1, 0.45}, {7, 0.45}, {1, 0.3}}) {
+    Nodes[ID]->Length = Nodes[ID]->UserLength = Length;
+    for (int Again = 0; Again < 2; Again++)
+      EXPECT_NEAR(LhAtKnownRates(Run), Known.Lh(Run), 1e-10) << ID << " " << Again;
+  }
+}
+
 TEST(DiscreteLh, GammaAveragesTheCategoriesAtTheRootAndAtReportedNodes) {
   PREPARED Run(MODEL_DISC_DEP, ANALYSIS_MCMC, Pair, "gamma 4; kappa; addmrca N D E");
   Run.Rates.Kappa = 1.4;

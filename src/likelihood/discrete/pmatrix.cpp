@@ -328,23 +328,25 @@ bool SetStdPMatrix(INVINFO& InvInfo, double T, std::span<double> P) {
   return T >= 0 && CreatFullPMatrix(InvInfo, T, P) <= MaxError;
 }
 
-// The lengths are compared as bits: -0 is not taken for 0, and a missing length only for itself.
+// The evaluations check the matching where they make the matrices, which read every length
+// anyway: a pass of its own over the nodes of a large tree waited for memory.
 void MatchEqualLengths(TREE& Tree) {
-  const auto Bits = [&](int ID) { return std::bit_cast<std::uint64_t>(Tree.NodeList[ID]->Length); };
   std::vector<int>& Source = Tree.SameLengthAs;
   const int N = Tree.NoNodes();
-  bool StillSame = std::ssize(Source) == N;
-  for (int ID = 1; ID < N && StillSame; ID++) StillSame = Bits(Source[ID]) == Bits(ID);
-  if (StillSame) return;
+  if (std::ssize(Source) == N && !Tree.LengthsMoved) return;
 
+  std::vector<std::uint64_t>& Lengths = Tree.MatchedLengths;
+  Lengths.resize(N);
+  for (int ID = 0; ID < N; ID++) Lengths[ID] = LengthBits(*Tree.NodeList[ID]);
+  Tree.LengthsMoved = false;
   Source.resize(N);
   Tree.ByLength.resize(N - 1);
   std::iota(Tree.ByLength.begin(), Tree.ByLength.end(), 1);
-  std::ranges::sort(Tree.ByLength, {}, [&](int ID) { return std::pair(Bits(ID), ID); });
+  std::ranges::sort(Tree.ByLength, {}, [&](int ID) { return std::pair(Lengths[ID], ID); });
   Source[0] = 0;
   for (size_t Rank = 0; Rank < Tree.ByLength.size(); Rank++) {
     const int ID = Tree.ByLength[Rank];
-    const bool AsBefore = Rank > 0 && Bits(Tree.ByLength[Rank - 1]) == Bits(ID);
+    const bool AsBefore = Rank > 0 && Lengths[Tree.ByLength[Rank - 1]] == Lengths[ID];
     Source[ID] = AsBefore ? Source[Tree.ByLength[Rank - 1]] : ID;
   }
 }

@@ -1,6 +1,8 @@
 // The transition probabilities that a rate matrix gives along a branch.
 #pragma once
 
+#include <bit>
+#include <cstdint>
 #include <span>
 
 #include "records/pruning.h"
@@ -25,8 +27,14 @@ double CreatFullPMatrixInScalars(INVINFO& InvInfo, double T, std::span<double> P
 bool SetStdPMatrix(INVINFO& InvInfo, double T, std::span<double> P);
 
 // Points every branch of the tree at the first one of the same length in TREE::SameLengthAs,
-// unless the tree's lengths still match it.
+// unless it has been matched and no evaluation since found a length moved.
 void MatchEqualLengths(TREE& Tree);
+
+// A length as MatchEqualLengths compares it: as bits, so that -0 is not taken for 0, and a missing
+// length only for itself.
+inline std::uint64_t LengthBits(const NODE& Node) {
+  return std::bit_cast<std::uint64_t>(Node.Length);
+}
 
 // The closed form for N states and one rate for every transition (Jukes and Cantor 1969). False
 // when a negative rate or length gives negative entries.

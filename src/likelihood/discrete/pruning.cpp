@@ -4,6 +4,7 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <numeric>
 #include <span>
 
@@ -56,21 +57,35 @@ class EVALUATION {
   }
 
   std::atomic<bool> Failed = false;
+  std::atomic<bool> Moved = false;  // a length since the tree was matched
 
  private:
   using GROUPS = std::span<const std::vector<NODE*>>;
 
-  // A branch as long as an earlier one of the same model takes a copy of its matrices.
+  // A branch as long as an earlier one of the same model takes a copy of its matrices. The lengths
+  // are those of now: a branch no longer as long as the one it was matched with makes its own, and
+  // a moved length has the next evaluation match the tree anew.
   void SetAllPMatrix() {
     const std::vector<int>& Source = Tree.SameLengthAs;
+    std::vector<std::uint64_t>& Lengths = Tree.MatchedLengths;
 #pragma omp for schedule(static)
-    for (int ID = 1; ID < Tree.NoNodes(); ID++)
-      if (Source[ID] == ID && !Failed && !SetPMatrices(*Tree.NodeList[ID])) Failed = true;
+    for (int ID = 1; ID < Tree.NoNodes(); ID++) {
+      if (Source[ID] != ID || Failed) continue;
+      const NODE& Node = *Tree.NodeList[ID];
+      if (const std::uint64_t Now = LengthBits(Node); Now != Lengths[ID]) {
+        Lengths[ID] = Now;
+        Moved = true;
+      }
+      if (!SetPMatrices(Node)) Failed = true;
+    }
 #pragma omp for schedule(static)
     for (int ID = 1; ID < Tree.NoNodes(); ID++) {
       if (Source[ID] == ID || Failed) continue;
-      if (ModelOf(ID) != ModelOf(Source[ID])) {
-        if (!SetPMatrices(*Tree.NodeList[ID])) Failed = true;
+      const NODE& Node = *Tree.NodeList[ID];
+      const bool AsLong = LengthBits(Node) == Lengths[Source[ID]];
+      if (!AsLong) Moved = true;
+      if (!AsLong || ModelOf(ID) != ModelOf(Source[ID])) {
+        if (!SetPMatrices(Node)) Failed = true;
         continue;
       }
       for (PSET& Set : Work.PMatrix)
@@ -278,7 +293,7 @@ class EVALUATION {
   const OPTIONS& Opt;
   TREES& Trees;
   const RATES& Rates;
-  const TREE& Tree;
+  TREE& Tree;
   PRUNING& Work;
   std::atomic<bool> SharedLost = false;  // for the double-double pass that the threads share
 };
@@ -294,6 +309,7 @@ double CalcDiscreteLh(const OPTIONS& Opt, TREES& Trees, RATES& Rates) {
 
   EVALUATION Evaluation(Opt, Trees, Rates);
   Work.Team.Run([&] { Evaluation.Run(); });
+  if (Evaluation.Moved) Trees.Tree[Rates.TreeNo].LengthsMoved = true;
   if (Evaluation.Failed) return Impossible;
 
   // Not capped at 0: where the root states weigh 1 each, a site's likelihood can pass 1.
