@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "foundation/quad.h"
@@ -74,6 +75,10 @@ inline DOUBLEDOUBLE Plus(DOUBLEDOUBLE X, DOUBLEDOUBLE Y) {
 
 // X + Y for X and Y of the same sign, where the relative error stays within a few units of 2^-106.
 inline DOUBLEDOUBLE PlusSameSign(DOUBLEDOUBLE X, DOUBLEDOUBLE Y) { return Plus(X, Y); }
+
+// RoundedLog of a value within a part Error of X, which X must hold; none where that leaves the
+// rounding in doubt, or X is below LeastFullDoubleDouble.
+std::optional<double> RoundedLogIfCertain(DOUBLEDOUBLE X, double Error, int Scale);
 
 // The 128-bit value nearest to Hi + Lo.
 inline QUAD ToQuad(DOUBLEDOUBLE X) { return static_cast<QUAD>(X.Hi) + static_cast<QUAD>(X.Lo); }

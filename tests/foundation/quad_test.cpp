@@ -6,6 +6,7 @@
 #include <limits>
 #include <random>
 
+#include "foundation/doubledouble.h"
 #include "foundation/quad.h"
 
 namespace cladovex {
@@ -63,6 +64,36 @@ TEST(RoundedLog, TakesTheLibrarysSideOfAHalfway) {
     ExpectTheLibrarysRounding(std::nextafter(static_cast<double>(Shifted), 0.0), Scale);
     if (HasFailure()) return;
   }
+}
+
+// A double-double sum and the 128-bit one of the same terms differ by a part in 2^-101 at most;
+// from either, the rounded logarithm is the same, or the double-double one gives none.
+TEST(RoundedLog, OfADoubleDoubleIsThatOfAnyValueWithinItsError) {
+  std::mt19937_64 Draw(13);
+  std::uniform_real_distribution<double> Part(-1, 1);
+  int Given = 0;
+  for (int Case = 0; Case < 40000; Case++) {
+    QUAD Near = Random(Draw, -890, 3);
+    const int Scale = Case % 2 == 0 ? 0 : Case % 3000;
+    // Halfway cases, as above, for a quarter of them.
+    if (Case % 4 == 0) {
+      const QUAD Log = LogQuad(Near) - Scale * LogQuad(2);
+      const double Rounded = static_cast<double>(Log);
+      const QUAD Half = (static_cast<QUAD>(Rounded) + std::nextafter(Rounded, HUGE_VAL)) / 2;
+      Near += Near * (Half - Log);
+    }
+    const DOUBLEDOUBLE X = {static_cast<double>(Near),
+                            static_cast<double>(Near - static_cast<double>(Near))};
+    const QUAD Sum = ToQuad(X) * (1 + Part(Draw) * QUAD(0x1p-101));
+    const std::optional<double> Log = RoundedLogIfCertain(X, 0x1p-100, Scale);
+    if (!Log) continue;
+    Given++;
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(*Log),
+              std::bit_cast<std::uint64_t>(AsTheLibraryRoundsIt(Sum, Scale)))
+        << static_cast<double>(Sum) << " " << Scale;
+    if (HasFailure()) return;
+  }
+  EXPECT_GE(Given, 29990);  // all but the halfway cases
 }
 #endif
 

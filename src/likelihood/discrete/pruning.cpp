@@ -249,7 +249,26 @@ class EVALUATION {
   template <class REAL>
   void Finish(const SITEPASS<REAL>& Pass, int Site, int Cat) {
     ProcessGamma(Pass, Site, Cat);
-    if (Cat + 1 == Rates.GammaCats()) Work.SiteLh[Site] = CombineQuadDoubleLh(Site);
+    if (Cat + 1 < Rates.GammaCats()) return;
+    const std::optional<double> Fast = FastSiteLh(Pass, Site);
+    Work.SiteLh[Site] = Fast ? *Fast : CombineQuadDoubleLh(Site);
+  }
+
+  // With one category, the double-double root row gives the site's likelihood to a part in 2^-101,
+  // as the 128-bit sum does, which settles the rounding of its logarithm in nearly every case
+  // without 128-bit arithmetic, whose steps in software cost more than the row did.
+  template <class REAL>
+  std::optional<double> FastSiteLh(const SITEPASS<REAL>& Pass, int Site) const {
+    if constexpr (std::is_same_v<REAL, DOUBLEDOUBLE>) {
+      if (Rates.GammaCats() != 1) return std::nullopt;
+      const NODE& Root = *ReportedNode(Opt, Trees, Rates.TreeNo, 0);
+      DOUBLEDOUBLE Lh = {0, 0};
+      for (int State = 0; State < Work.Sites[Site].NoOfStates; State++)
+        Lh = PlusSameSign(Lh, TimesDouble(Pass.OnRowScale(Root, State),
+                                          StateWeight(Opt, Rates, Work.Sites[Site], State)));
+      return RoundedLogIfCertain(Lh, 0x1p-100, Pass.Scale(Root));
+    }
+    return std::nullopt;
   }
 
   // Adds this category's share to the reported nodes' averages. Of two rows with different
@@ -275,7 +294,8 @@ class EVALUATION {
         MeanScale = Scale;
       }
       for (size_t State = 0; State < Mean.size(); State++) {
-        QUAD Part = AsQuad(Pass.OnRowScale(*Node, static_cast<int>(State))) * Share;
+        QUAD Part = AsQuad(Pass.OnRowScale(*Node, static_cast<int>(State)));
+        if (Rates.GammaCats() > 1) Part *= Share;
         if (Scale > MeanScale) Part *= Shrink;
         Mean[State] = Cat == 0 ? Part : Mean[State] + Part;
       }
