@@ -2,14 +2,11 @@
 // and the double-shift QR method with eigenvectors (Peters and Wilkinson 1970).
 //
 // Every step takes the order of the matrix as an int, or as a constant for the orders of the
-// discrete models, whose rate matrices are decomposed on every evaluation: with the constant the
-// loops are unrolled and the rows are found without multiplying by a stored width. The operations
-// and their order are the same either way, so both give the same bits.
+// discrete models, whose rate matrices are decomposed on every evaluation (SQUARE, linalg.h).
 #include "foundation/eigen.h"
 
 #include <algorithm>
 #include <cmath>
-#include <type_traits>
 #include <utility>
 
 #include "foundation/linalg.h"
@@ -26,15 +23,6 @@ constexpr int SecondExceptionalShift = 20;
 // Rounding can push the discriminant of a repeated real eigenvalue this far below zero.
 constexpr double LeastRealDiscriminant = -1e-12;
 
-// A MATRIX of N rows and columns, where N is an int or a std::integral_constant.
-template <class SIZE>
-struct SQUARE {
-  double* Data;
-  SIZE N;
-
-  double* operator[](int Row) const { return Data + Row * N; }
-};
-
 // The rows and columns from Low to High.
 struct BLOCK {
   int Low;
@@ -46,18 +34,6 @@ bool IsNegligible(double Size, double Beside) { return Beside + Size == Beside; 
 double SumOfSizes(const double* Values, int Count, double Sum = 0) {
   for (int I = 0; I < Count; I++) Sum += std::fabs(Values[I]);
   return Sum;
-}
-
-template <class SIZE>
-void SwapRows(SQUARE<SIZE> M, int First, int Second) {
-  if (First == Second) return;
-  for (int Col = 0; Col < M.N; Col++) std::swap(M[First][Col], M[Second][Col]);
-}
-
-template <class SIZE>
-void SwapColumns(SQUARE<SIZE> M, int First, int Second) {
-  if (First == Second) return;
-  for (int Row = 0; Row < M.N; Row++) std::swap(M[Row][First], M[Row][Second]);
 }
 
 template <class SIZE>
@@ -445,32 +421,19 @@ EIGEN_STATUS Decompose(SQUARE<SIZE> A, std::span<double> Wr, std::span<double> W
   return Finite ? EIGEN_STATUS::Success : EIGEN_STATUS::NoConvergence;
 }
 
-template <class SIZE>
-EIGEN_STATUS Decompose(MATRIX& A, std::span<double> Wr, std::span<double> Wi, MATRIX& V,
-                       std::span<int> IWork, std::span<double> Work, SIZE N) {
-  return Decompose(SQUARE<SIZE>{A.Data.data(), N}, Wr, Wi, SQUARE<SIZE>{V.Data.data(), N}, IWork,
-                   Work);
-}
-
 }  // namespace
 
 EIGEN_STATUS EigenRealGeneral(MATRIX& A, std::span<double> Wr, std::span<double> Wi, MATRIX& V,
                               std::span<int> IWork, std::span<double> Work) {
-  switch (A.NoOfRows) {
-    case 2:
-      return Decompose(A, Wr, Wi, V, IWork, Work, std::integral_constant<int, 2>());
-    case 3:
-      return Decompose(A, Wr, Wi, V, IWork, Work, std::integral_constant<int, 3>());
-    case 4:
-      return Decompose(A, Wr, Wi, V, IWork, Work, std::integral_constant<int, 4>());
-    default:
-      return Decompose(A, Wr, Wi, V, IWork, Work, A.NoOfRows);
-  }
+  return WithOrder(A.NoOfRows, [&](auto N) {
+    return Decompose(SQUARE{A.Data.data(), N}, Wr, Wi, SQUARE{V.Data.data(), N}, IWork, Work);
+  });
 }
 
 EIGEN_STATUS EigenRealGeneralOfAnyOrder(MATRIX& A, std::span<double> Wr, std::span<double> Wi,
                                         MATRIX& V, std::span<int> IWork, std::span<double> Work) {
-  return Decompose(A, Wr, Wi, V, IWork, Work, A.NoOfRows);
+  const int N = A.NoOfRows;
+  return Decompose(SQUARE{A.Data.data(), N}, Wr, Wi, SQUARE{V.Data.data(), N}, IWork, Work);
 }
 
 }  // namespace cladovex

@@ -25,9 +25,9 @@ void ForEachStrip(int Col, int N, const auto& Action) {
 }
 
 // Within the strip at Col: M[Row] -= LU[Row][K] M[K], for K from First to End - 1.
-template <int Width>
-void SubtractRows(const MATRIX& LU, MATRIX& M, int Row, int Col, int First, int End) {
-  const std::span<const double> Factors = LU[Row];
+template <int Width, class SIZE>
+void SubtractRows(SQUARE<SIZE> LU, SQUARE<SIZE> M, int Row, int Col, int First, int End) {
+  const double* Factors = LU[Row];
   std::array<double, Width> Rest;
   for (int J = 0; J < Width; J++) Rest[J] = M[Row][Col + J];
   for (int K = First; K < End; K++) {
@@ -40,10 +40,11 @@ void SubtractRows(const MATRIX& LU, MATRIX& M, int Row, int Col, int First, int 
 }
 
 // The row with the largest element in Col relative to its scale; the last of equals.
-int FindPivot(const MATRIX& A, std::span<const double> Scales, int Col) {
+template <class SIZE>
+int FindPivot(SQUARE<SIZE> A, std::span<const double> Scales, int Col) {
   int Pivot = Col;
   double Largest = 0;
-  for (int Row = Col; Row < A.NoOfRows; Row++) {
+  for (int Row = Col; Row < A.N; Row++) {
     const double Size = Scales[Row] * std::fabs(A[Row][Col]);
     if (Size >= Largest) {
       Largest = Size;
@@ -54,29 +55,65 @@ int FindPivot(const MATRIX& A, std::span<const double> Scales, int Col) {
 }
 
 // Turns Col into a column of L, and takes its terms from the later columns before End.
-void EliminateColumn(MATRIX& A, int Col, int End) {
-  const std::span<double> PivotRow = A[Col];
+template <class SIZE>
+void EliminateColumn(SQUARE<SIZE> A, int Col, int End) {
+  double* PivotRow = A[Col];
   if (PivotRow[Col] == 0) PivotRow[Col] = TinyPivot;
   const double Reciprocal = 1 / PivotRow[Col];
-  for (int Row = Col + 1; Row < A.NoOfRows; Row++) {
-    const std::span<double> Values = A[Row];
+  for (int Row = Col + 1; Row < A.N; Row++) {
+    double* Values = A[Row];
     const double Factor = Values[Col] *= Reciprocal;
     for (int J = Col + 1; J < End; J++) Values[J] -= Factor * PivotRow[J];
   }
 }
 
+template <class SIZE>
+bool Factorise(SQUARE<SIZE> A, std::span<double> Work, std::span<int> Pivots) {
+  const int N = A.N;
+  for (int Row = 0; Row < N; Row++) {
+    double Largest = 0;
+    for (int Col = 0; Col < N; Col++) Largest = std::max(Largest, std::fabs(A[Row][Col]));
+    if (Largest == 0) return false;
+    Work[Row] = 1 / Largest;
+  }
+
+  ForEachStrip(0, N, [&]<int Width>(int First) {
+    for (int Row = 1; Row < N; Row++)
+      SubtractRows<Width>(A, A, Row, First, 0, std::min(Row, First));
+    for (int Col = First; Col < First + Width; Col++) {
+      Pivots[Col] = FindPivot(A, Work, Col);
+      SwapRows(A, Col, Pivots[Col]);
+      Work[Pivots[Col]] = Work[Col];
+      EliminateColumn(A, Col, First + Width);
+    }
+  });
+  return true;
+}
+
 // Solves L U X = I. The inverse of L is lower triangular, so a strip starts at its diagonal.
-void InvertFactors(const MATRIX& LU, MATRIX& X) {
-  const int N = LU.NoOfRows;
-  SetIdentityMatrix(X);
+template <class SIZE>
+void InvertFactors(SQUARE<SIZE> LU, SQUARE<SIZE> X) {
+  const int N = LU.N;
+  for (int Row = 0; Row < N; Row++)
+    for (int Col = 0; Col < N; Col++) X[Row][Col] = Row == Col ? 1 : 0;
   ForEachStrip(0, N, [&]<int Width>(int Col) {
     for (int Row = Col + 1; Row < N; Row++) SubtractRows<Width>(LU, X, Row, Col, Col, Row);
     for (int Row = N - 1; Row >= 0; Row--) {
       SubtractRows<Width>(LU, X, Row, Col, Row + 1, N);
       const double Diagonal = LU[Row][Row];
-      for (double& Value : X[Row].subspan(Col, Width)) Value /= Diagonal;
+      for (int J = Col; J < Col + Width; J++) X[Row][J] /= Diagonal;
     }
   });
+}
+
+// Leaves A's factors in its place. False, with Inv untouched, when A has a row of zeros.
+template <class SIZE>
+bool Invert(SQUARE<SIZE> A, std::span<double> Work, std::span<int> Pivots, SQUARE<SIZE> Inv) {
+  if (!Factorise(A, Work, Pivots)) return false;
+  InvertFactors(A, Inv);
+  // P A = L U, so the exchanges of A's rows are undone on the columns of the inverse.
+  for (int Col = A.N - 1; Col >= 0; Col--) SwapColumns(Inv, Col, Pivots[Col]);
+  return true;
 }
 
 // Of the rows from First on, scaled so that squares of large elements cannot overflow.
@@ -161,33 +198,20 @@ bool Triangularise(MATRIX& A, int Fixed, FACTORWORK& Work, std::span<double> Y =
 }  // namespace
 
 bool LUDecompose(MATRIX& A, std::span<double> Work, std::span<int> Pivots) {
-  const int N = A.NoOfRows;
-  for (int Row = 0; Row < N; Row++) {
-    double Largest = 0;
-    for (const double Value : A[Row]) Largest = std::max(Largest, std::fabs(Value));
-    if (Largest == 0) return false;
-    Work[Row] = 1 / Largest;
-  }
-
-  ForEachStrip(0, N, [&]<int Width>(int First) {
-    for (int Row = 1; Row < N; Row++)
-      SubtractRows<Width>(A, A, Row, First, 0, std::min(Row, First));
-    for (int Col = First; Col < First + Width; Col++) {
-      Pivots[Col] = FindPivot(A, Work, Col);
-      SwapRows(A, Col, Pivots[Col]);
-      Work[Pivots[Col]] = Work[Col];
-      EliminateColumn(A, Col, First + Width);
-    }
+  return WithOrder(A.NoOfRows, [&](auto N) {
+    return Factorise(SQUARE{A.Data.data(), N}, Work, Pivots);
   });
-  return true;
 }
 
 bool InvertMatrix(MATRIX& A, std::span<double> Work, std::span<int> Pivots, MATRIX& Inv) {
-  if (!LUDecompose(A, Work, Pivots)) return false;
-  InvertFactors(A, Inv);
-  // P A = L U, so the exchanges of A's rows are undone on the columns of the inverse.
-  for (int Col = A.NoOfRows - 1; Col >= 0; Col--) SwapColumns(Inv, Col, Pivots[Col]);
-  return true;
+  return WithOrder(A.NoOfRows, [&](auto N) {
+    return Invert(SQUARE{A.Data.data(), N}, Work, Pivots, SQUARE{Inv.Data.data(), N});
+  });
+}
+
+bool InvertMatrixOfAnyOrder(MATRIX& A, std::span<double> Work, std::span<int> Pivots, MATRIX& Inv) {
+  return Invert(SQUARE{A.Data.data(), A.NoOfRows}, Work, Pivots,
+                SQUARE{Inv.Data.data(), A.NoOfRows});
 }
 
 bool InvertMatrixAndDet(MATRIX& A, std::span<double> Work, std::span<int> Pivots, MATRIX& Inv,

@@ -4,10 +4,52 @@
 
 #include <cfloat>
 #include <span>
+#include <type_traits>
+#include <utility>
 
 #include "foundation/matrix.h"
 
 namespace cladovex {
+
+// A square matrix in rows of N, where N is an int or a std::integral_constant. With the constant,
+// loops over the rows and columns are unrolled and a row is found without reading its width, and
+// each operation is still the one the int gives, in the same order.
+template <class SIZE>
+struct SQUARE {
+  double* Data;
+  SIZE N;
+
+  double* operator[](int Row) const { return Data + Row * N; }
+};
+template <class SIZE>
+SQUARE(double*, SIZE) -> SQUARE<SIZE>;
+
+// Action(N) with the order N as a constant for the orders of the discrete models, whose matrices
+// are factorised on every evaluation, and as an int for any other.
+decltype(auto) WithOrder(int N, const auto& Action) {
+  switch (N) {
+    case 2:
+      return Action(std::integral_constant<int, 2>());
+    case 3:
+      return Action(std::integral_constant<int, 3>());
+    case 4:
+      return Action(std::integral_constant<int, 4>());
+    default:
+      return Action(N);
+  }
+}
+
+template <class SIZE>
+void SwapRows(SQUARE<SIZE> M, int First, int Second) {
+  if (First == Second) return;
+  for (int Col = 0; Col < M.N; Col++) std::swap(M[First][Col], M[Second][Col]);
+}
+
+template <class SIZE>
+void SwapColumns(SQUARE<SIZE> M, int First, int Second) {
+  if (First == Second) return;
+  for (int Row = 0; Row < M.N; Row++) std::swap(M[Row][First], M[Row][Second]);
+}
 
 // Crout's method with implicit partial pivoting. Replaces A by the factors of its permuted rows: U
 // on and above the diagonal, L without its unit diagonal below. Pivots[J] is the row that step J
@@ -17,6 +59,10 @@ namespace cladovex {
 // Leaves A's factors in its place. False, with Inv untouched, when A has a row of zeros.
 [[nodiscard]] bool InvertMatrix(MATRIX& A, std::span<double> Work, std::span<int> Pivots,
                                 MATRIX& Inv);
+
+// As InvertMatrix, to the last bit, with none of its loops unrolled for the order of A.
+[[nodiscard]] bool InvertMatrixOfAnyOrder(MATRIX& A, std::span<double> Work, std::span<int> Pivots,
+                                          MATRIX& Inv);
 
 // As InvertMatrix. LogDet is ln |det A|, or -1 after a failure.
 [[nodiscard]] bool InvertMatrixAndDet(MATRIX& A, std::span<double> Work, std::span<int> Pivots,

@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 #include <gsl/gsl_linalg.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "foundation/linalg.h"
 #include "foundation/matrix.h"
@@ -81,6 +83,37 @@ TEST(Inversion, FailsOnlyForARowOfZeros) {
   MATRIX EqualRows = MatrixOf({{1, 2}, {1, 2}});
   EXPECT_TRUE(Matrix_Invert(EqualRows, Info));
   EXPECT_NEAR(std::exp(Info.LogDet), 1e-20, 1e-33);
+}
+
+// The orders of the discrete models have loops unrolled for them, which must change no bit: of the
+// inverse, the factors, the pivots or the scales.
+TEST(Inversion, GivesTheSameBitsWhetherOrNotTheOrderIsKnownInAdvance) {
+  const auto Bits = [](const std::vector<double>& Values) {
+    std::vector<std::uint64_t> Bits;
+    for (const double Value : Values) Bits.push_back(std::bit_cast<std::uint64_t>(Value));
+    return Bits;
+  };
+  std::vector<MATRIX> Cases = {
+      MatrixOf({{1, 2}, {1, 2}}), MatrixOf({{0, 1}, {1, 0}}),
+      MatrixOf({{10, 1000, 0}, {1, 0, 1}, {2, 2, 1}}),
+      MatrixOf({{1, 1, 1, 1}, {1, 1, 1, 1}, {0, 1e-300, 1, 0}, {1e300, 0, 0, 1}})};
+  for (unsigned Seed = 0; Seed < 300; Seed++) {
+    MATRIX A = RandomMatrix(2 + Seed % 3, 2 + Seed % 3, Seed);
+    for (double& Value : A.Data) Value = std::ldexp(Value, static_cast<int>(Seed % 7) * 40 - 120);
+    Cases.push_back(A);
+  }
+  for (const MATRIX& A : Cases) {
+    const int N = A.NoOfRows;
+    MATRIX Unrolled = A, General = A;
+    MATINVERTINFO Ours(N), Theirs(N);
+    ASSERT_TRUE(InvertMatrix(Unrolled, Ours.Work, Ours.Pivots, Ours.Inv));
+    ASSERT_TRUE(InvertMatrixOfAnyOrder(General, Theirs.Work, Theirs.Pivots, Theirs.Inv));
+    const std::string Case = testing::PrintToString(A.Data);
+    EXPECT_EQ(Bits(Ours.Inv.Data), Bits(Theirs.Inv.Data)) << Case;
+    EXPECT_EQ(Bits(Unrolled.Data), Bits(General.Data)) << Case;
+    EXPECT_EQ(Bits(Ours.Work), Bits(Theirs.Work)) << Case;
+    EXPECT_EQ(Ours.Pivots, Theirs.Pivots) << Case;
+  }
 }
 
 // A Gram matrix of Rows x Cols random values, whose columns are then scaled by Scales.

@@ -12,6 +12,7 @@
 
 #include "foundation/eigen.h"
 #include "foundation/errors.h"
+#include "foundation/linalg.h"
 #include "foundation/powersoftwo.h"
 #include "foundation/threaded.h"
 #include "likelihood/discrete/fourstates.h"
@@ -52,28 +53,43 @@ bool HasRatesOnly(const MATRIX& Q) {
 // each with the rounding of its own sum: infinite unless the eigen system rebuilds A, and not by a
 // lucky cancellation of huge terms. Equal and zero rates, as reversible jump makes them, often
 // break this without breaking the row sums of P.
-double Residual(const INVINFO& InvInfo) {
+//
+// Size is an int, or a constant for which the loops are unrolled. The sums of a row's entries run
+// side by side, each over K in order.
+double Residual(const INVINFO& InvInfo, auto Size) {
   constexpr double Tolerance = 1e-10;
   constexpr double Epsilon = std::numeric_limits<double>::epsilon();
-  const int N = InvInfo.A.NoOfRows;
+  const int N = Size;
+  const double* A = InvInfo.A.Data.data();
+  const double* Vec = InvInfo.Vec.Data.data();
+  const double* InvVec = InvInfo.InvVec.Inv.Data.data();
+  const double* Val = InvInfo.Val.data();
   double Largest = 0;
-  for (int From = 0; From < N; From++)
+  std::array<double, MaxStates> One, Rate, Magnitude, RateMagnitude;
+  for (int From = 0; From < N; From++) {
     for (int To = 0; To < N; To++) {
-      double One = From == To ? -1 : 0, Rate = -InvInfo.A[From][To], Magnitude = 0;
-      double RateMagnitude = std::abs(Rate);
-      for (int K = 0; K < N; K++) {
-        const double Term = InvInfo.Vec[From][K] * InvInfo.InvVec.Inv[K][To];
-        One += Term;
-        Magnitude += std::abs(Term);
-        Rate += Term * InvInfo.Val[K];
-        RateMagnitude += std::abs(Term * InvInfo.Val[K]);
-      }
-      const double Rounding = Magnitude * Epsilon;
-      if (!(std::abs(One) + Rounding <= Tolerance && std::abs(Rate) <= Tolerance * InvInfo.Mu))
-        return std::numeric_limits<double>::infinity();
-      Largest = std::max({Largest, std::abs(One) + Rounding,
-                          (std::abs(Rate) + RateMagnitude * Epsilon) / InvInfo.Mu});
+      One[To] = From == To ? -1 : 0;
+      Rate[To] = -A[From * N + To];
+      Magnitude[To] = 0;
+      RateMagnitude[To] = std::abs(Rate[To]);
     }
+    for (int K = 0; K < N; K++)
+      for (int To = 0; To < N; To++) {
+        const double Term = Vec[From * N + K] * InvVec[K * N + To];
+        One[To] += Term;
+        Magnitude[To] += std::abs(Term);
+        Rate[To] += Term * Val[K];
+        RateMagnitude[To] += std::abs(Term * Val[K]);
+      }
+    for (int To = 0; To < N; To++) {
+      const double Rounding = Magnitude[To] * Epsilon;
+      if (!(std::abs(One[To]) + Rounding <= Tolerance &&
+            std::abs(Rate[To]) <= Tolerance * InvInfo.Mu))
+        return std::numeric_limits<double>::infinity();
+      Largest = std::max({Largest, std::abs(One[To]) + Rounding,
+                          (std::abs(Rate[To]) + RateMagnitude[To] * Epsilon) / InvInfo.Mu});
+    }
+  }
   return Largest;
 }
 
@@ -265,11 +281,12 @@ bool PreCalc(INVINFO& InvInfo) {
   if (InvInfo.Defective) return true;
 
   InvInfo.TempA = InvInfo.Vec;
-  if (!Matrix_Invert(InvInfo.TempA, InvVec)) {
+  if (!InvertMatrix(InvInfo.TempA, InvVec.Work, InvVec.Pivots, InvVec.Inv)) {
     PrintMatrix(InvVec.Inv, "inv vec", StdOut());
     throw Fatal("%s::%d Inver Err\n", "pmatrix", __LINE__);
   }
-  InvInfo.Residual = Residual(InvInfo);
+  InvInfo.Residual =
+      WithOrder(InvInfo.A.NoOfRows, [&](auto Size) { return Residual(InvInfo, Size); });
   InvInfo.Defective = !std::isfinite(InvInfo.Residual);
   for (int K = 0; K < InvInfo.A.NoOfRows; K++) {
     double& Largest = InvInfo.InvVecRowMax[K] = 0;
