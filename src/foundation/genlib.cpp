@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -30,6 +31,14 @@ std::string_view WithoutSign(std::string_view Text) {
   return Text.starts_with('-') ? Text.substr(1) : Text;
 }
 
+std::optional<double> WholeByStrtod(const std::string& Word) {
+  char* Stop = nullptr;
+  const double Value = std::strtod(Word.c_str(), &Stop);
+  if (Word.empty() || Stop != Word.c_str() + Word.size() || !std::isfinite(Value))
+    return std::nullopt;
+  return Value;
+}
+
 }  // namespace
 
 WORDS MakeArgv(std::string_view Text, size_t MaxWords) {
@@ -55,11 +64,14 @@ std::optional<double> ParseDouble(const std::string& Word) {
   // strtod also reads hexadecimal, "inf" and "nan", which are no values that a user types.
   const auto Decimal = [](char Char) { return IsDigit(Char) || std::strchr("+-.eE", Char); };
   if (!std::ranges::all_of(Word, Decimal)) return std::nullopt;
-  char* Stop = nullptr;
-  const double Value = std::strtod(Word.c_str(), &Stop);
-  if (Word.empty() || Stop != Word.c_str() + Word.size() || !std::isfinite(Value))
-    return std::nullopt;
-  return Value;
+  // from_chars rounds as strtod does, in a fraction of its time, which counts in a tree of 100,000
+  // lengths. What it leaves, a "+" in front or a value below the range of doubles, strtod decides.
+  double Value = 0;
+  const char* const End = Word.data() + Word.size();
+  if (const auto [Stop, Error] = std::from_chars(Word.data(), End, Value);
+      Error == std::errc() && Stop == End)
+    return Value;
+  return WholeByStrtod(Word);
 }
 
 std::string MakeUpper(std::string Text) {

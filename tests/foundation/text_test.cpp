@@ -1,5 +1,12 @@
 #include <gmock/gmock.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <random>
+#include <string>
+
 #include "foundation/format.h"
 #include "foundation/genlib.h"
 #include "foundation/linefit.h"
@@ -78,6 +85,35 @@ TEST(Words, ANumberIsParsedWholeOrNotAtAll) {
   EXPECT_EQ(ParseDouble("-2e-1"), -0.2);
   for (const char* Text : {"1,5", "1abc", "nan", "inf", "1e999", "", "0x10", "0x1p3"})
     EXPECT_FALSE(ParseDouble(Text)) << Text;
+}
+
+// strtod is the reference: whatever the word, the same value to the bit, or no value for both.
+TEST(Words, ADecimalHasTheValueThatStrtodGives) {
+  std::mt19937 Draw(5);
+  const auto Digits = [&](int Most) {
+    std::string Text(std::uniform_int_distribution(0, Most)(Draw), '0');
+    for (char& Digit : Text) Digit = static_cast<char>('0' + Draw() % 10);
+    return Text;
+  };
+  // Signs, a value below the range of doubles, the least and largest doubles and just past them.
+  WORDS Words = MakeArgv(
+      "+1.5 -+1 1e-400 4.9e-324 2.4703282292062328e-324 1.7976931348623157e308 "
+      "1.7976931348623159e308 -0 .5 5. . 1e e5 0.1e+2 1E-5 00012");
+  for (int Word = 0; Word < 20000; Word++) {
+    std::string Text = (Draw() % 4 == 0 ? "-" : "") + Digits(20);
+    if (Draw() % 2 == 0) Text += "." + Digits(20);
+    if (Draw() % 3 == 0) Text += (Draw() % 2 == 0 ? "e" : "e-") + std::to_string(Draw() % 400);
+    Words.push_back(Text);
+  }
+  for (const std::string& Word : Words) {
+    char* Stop = nullptr;
+    const double Value = std::strtod(Word.c_str(), &Stop);
+    const bool Whole = !Word.empty() && Stop == Word.c_str() + Word.size() && std::isfinite(Value);
+    const std::optional<double> Parsed = ParseDouble(Word);
+    ASSERT_EQ(Parsed.has_value(), Whole) << Word;
+    if (Whole)
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(*Parsed), std::bit_cast<std::uint64_t>(Value)) << Word;
+  }
 }
 
 TEST(Format, HasNoLengthLimit) {
