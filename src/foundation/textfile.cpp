@@ -11,21 +11,24 @@ namespace cladovex {
 namespace {
 
 // Removes the comments from one line. InComment carries over from the line before and to the next.
+// The text between brackets is taken whole: a tree file's one line can run to megabytes.
 std::string RemoveComment(std::string_view Line, bool& InComment, const std::string& FileName) {
   std::string Kept;
   Kept.reserve(Line.size());
-  for (const char Char : Line) {
-    if (Char == '[') {
+  for (;;) {
+    const auto Bracket =
+        std::ranges::find_if(Line, [](char Char) { return Char == '[' || Char == ']'; });
+    if (!InComment) Kept.append(Line.begin(), Bracket);
+    if (Bracket == Line.end()) return Kept;
+    if (*Bracket == '[') {
       if (InComment) throw Fatal("File %s has nested comments\n", FileName.c_str());
       InComment = true;
-    } else if (Char == ']') {
+    } else {
       if (!InComment) throw Fatal("Found close comment with out opening in %s\n", FileName.c_str());
       InComment = false;
-    } else if (!InComment) {
-      Kept += Char;
     }
+    Line.remove_prefix(Bracket - Line.begin() + 1);
   }
-  return Kept;
 }
 
 std::vector<std::string> SplitLines(std::string_view Text) {
