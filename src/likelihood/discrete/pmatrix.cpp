@@ -173,11 +173,14 @@ void ExpBySquaring(INVINFO& InvInfo, double T, std::span<double> P, auto Size, b
   const double Expected = TimesPowerOfTwo(Fraction, Exponent - Squarings);
 
   // Expected is below 1/2, so that the count of the terms needs no products. The ratios
-  // Expected / K serve the Poisson chances.
+  // Expected / K serve the Poisson chances. All of them are divided, whether the sum needs them or
+  // not: the divisions are independent, and a loop of a fixed length ends on no branch that the
+  // processor cannot foresee.
   const int N = Size;
+  const int MostTerms = INVINFO::NoOfPowers(Size);
   const int Terms = INVINFO::LongestRoute(N) + 1 + poissonterms::ExtraTerms(Expected);
   std::array<double, INVINFO::NoOfPowers(MaxStates)> Ratio;  // Ratio[K] is Expected / K
-  for (int K = 1; K < Terms; K++) Ratio[K] = Expected / K;
+  for (int K = 1; K < MostTerms; K++) Ratio[K] = Expected / K;
 
   const int Entries = N * N;
   // A sum of a size known in advance is kept apart from every power, so that it vectorises.
