@@ -59,8 +59,8 @@ struct TREE {
 
   // By NODE::ID, the first branch in NodeList of exactly the same length, whose transition
   // matrices serve both; and the branches ordered by length, which finds them. MatchedLengths has
-  // the bits of each length as matched, and of each serving branch's as last evaluated; an
-  // evaluation that finds a branch no longer as long sets LengthsMoved, and the next matches anew.
+  // the bits of each length as last matched or evaluated; an evaluation that finds one moved sets
+  // LengthsMoved, and the next matches anew.
   std::vector<int> SameLengthAs;
   std::vector<int> ByLength;
   std::vector<std::uint64_t> MatchedLengths;

@@ -63,29 +63,27 @@ class EVALUATION {
   using GROUPS = std::span<const std::vector<NODE*>>;
 
   // A branch as long as an earlier one of the same model takes a copy of its matrices. The lengths
-  // are those of now: a branch no longer as long as the one it was matched with makes its own, and
-  // a moved length has the next evaluation match the tree anew.
+  // are read once, in the order of the nodes, and kept beside the matching: a branch no longer as
+  // long as the one it was matched with makes its own, and a moved length has the next evaluation
+  // match the tree anew.
   void SetAllPMatrix() {
     const std::vector<int>& Source = Tree.SameLengthAs;
     std::vector<std::uint64_t>& Lengths = Tree.MatchedLengths;
 #pragma omp for schedule(static)
     for (int ID = 1; ID < Tree.NoNodes(); ID++) {
-      if (Source[ID] != ID || Failed) continue;
+      if (Failed) continue;
       const NODE& Node = *Tree.NodeList[ID];
       if (const std::uint64_t Now = LengthBits(Node); Now != Lengths[ID]) {
         Lengths[ID] = Now;
         Moved = true;
       }
-      if (!SetPMatrices(Node)) Failed = true;
+      if (Source[ID] == ID && !SetPMatrices(Node)) Failed = true;
     }
 #pragma omp for schedule(static)
     for (int ID = 1; ID < Tree.NoNodes(); ID++) {
       if (Source[ID] == ID || Failed) continue;
-      const NODE& Node = *Tree.NodeList[ID];
-      const bool AsLong = LengthBits(Node) == Lengths[Source[ID]];
-      if (!AsLong) Moved = true;
-      if (!AsLong || ModelOf(ID) != ModelOf(Source[ID])) {
-        if (!SetPMatrices(Node)) Failed = true;
+      if (Lengths[ID] != Lengths[Source[ID]] || ModelOf(ID) != ModelOf(Source[ID])) {
+        if (!SetPMatrices(*Tree.NodeList[ID])) Failed = true;
         continue;
       }
       for (PSET& Set : Work.PMatrix)
