@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 #include <utility>
 
 #include "foundation/linalg.h"
@@ -226,18 +227,18 @@ BULGE FirstBulge(SQUARE<SIZE> H, BLOCK Block, CORNER Shifts) {
   }
 }
 
-// The Householder reflection I - (X, Y, Z)' (1, Q, R) of the rows and columns from K on.
+// The Householder reflection I - (X, Y, Z)' (1, Q, R).
 struct REFLECTION {
-  int K;
   double X, Y, Z;
   double Q, R;
 };
 
-// Applies the reflection to both sides of H and to V, over Rows of them: three, or two at the foot
-// of a block, whose last row is Last.
+// Applies the reflection of the rows and columns from K on to both sides of H and to V, over Rows
+// of them: three, or two at the foot of a block, whose last row is Last. K and Last are ints, or
+// constants for which every loop is unrolled whole.
 template <int Rows, class SIZE>
-void ApplyReflection(SQUARE<SIZE> H, SQUARE<SIZE> V, const REFLECTION& Reflection, int Last) {
-  const int K = Reflection.K;
+void ApplyReflection(SQUARE<SIZE> H, SQUARE<SIZE> V, const REFLECTION& Reflection, auto K,
+                     auto Last) {
   const double X = Reflection.X, Y = Reflection.Y, Z = Reflection.Z;
   const double Q = Reflection.Q, R = Reflection.R;
   for (int Col = K; Col < H.N; Col++) {
@@ -258,21 +259,44 @@ void ApplyReflection(SQUARE<SIZE> H, SQUARE<SIZE> V, const REFLECTION& Reflectio
     Row[K + 1] -= Sum * Q;
     Row[K] -= Sum;
   };
-  for (int Row = 0; Row <= std::min(Last, K + 3); Row++) ReflectRow(H[Row]);
+  for (int Row = 0; Row <= std::min<int>(Last, K + 3); Row++) ReflectRow(H[Row]);
   for (int Row = 0; Row < V.N; Row++) ReflectRow(V[Row]);
 }
 
-// Applies the reflection of Bulge, and returns the element that it makes of the bulge.
+// Action(std::integral_constant<int, Wanted>), for a Wanted from Value to Count - 1.
+template <int Count, int Value = 0>
+void AsConstant(int Wanted, const auto& Action) {
+  if constexpr (Value + 1 < Count) {
+    if (Wanted != Value) return AsConstant<Count, Value + 1>(Wanted, Action);
+  }
+  Action(std::integral_constant<int, Value>());
+}
+
+// Applies the reflection of Bulge, and returns the element that it makes of the bulge. Where the
+// order is a constant, so are the bulge's row and the foot of the block, which the sweeps of a
+// small matrix take through a few values only.
 template <class SIZE>
 double Reflect(SQUARE<SIZE> H, SQUARE<SIZE> V, const BULGE& Bulge, int Last) {
   const double S =
       std::copysign(std::sqrt(Bulge.P * Bulge.P + Bulge.Q * Bulge.Q + Bulge.R * Bulge.R), Bulge.P);
   const double P = Bulge.P + S;
-  const REFLECTION Reflection{Bulge.Row, P / S, Bulge.Q / S, Bulge.R / S, Bulge.Q / P, Bulge.R / P};
-  if (Bulge.Row + 2 <= Last)
-    ApplyReflection<3>(H, V, Reflection, Last);
-  else
-    ApplyReflection<2>(H, V, Reflection, Last);
+  const REFLECTION Reflection{P / S, Bulge.Q / S, Bulge.R / S, Bulge.Q / P, Bulge.R / P};
+  if constexpr (std::is_same_v<SIZE, int>) {
+    if (Bulge.Row + 2 <= Last)
+      ApplyReflection<3>(H, V, Reflection, Bulge.Row, Last);
+    else
+      ApplyReflection<2>(H, V, Reflection, Bulge.Row, Last);
+  } else {
+    AsConstant<SIZE::value - 1>(Bulge.Row, [&](auto K) {
+      AsConstant<SIZE::value>(Last, [&](auto Foot) {
+        constexpr int Row = decltype(K)::value, End = decltype(Foot)::value;
+        if constexpr (Row + 2 <= End)
+          ApplyReflection<3>(H, V, Reflection, K, Foot);
+        else if constexpr (Row + 1 <= End)
+          ApplyReflection<2>(H, V, Reflection, K, Foot);
+      });
+    });
+  }
   return -S * Bulge.Scale;
 }
 
