@@ -100,9 +100,16 @@ TEST(Words, ADecimalHasTheValueThatStrtodGives) {
       "+1.5 -+1 1e-400 4.9e-324 2.4703282292062328e-324 1.7976931348623157e308 "
       "1.7976931348623159e308 -0 .5 5. . 1e e5 0.1e+2 1E-5 00012");
   for (int Word = 0; Word < 20000; Word++) {
-    std::string Text = (Draw() % 4 == 0 ? "-" : "") + Digits(20);
-    if (Draw() % 2 == 0) Text += "." + Digits(20);
-    if (Draw() % 3 == 0) Text += (Draw() % 2 == 0 ? "e" : "e-") + std::to_string(Draw() % 400);
+    std::string Text = Draw() % 4 == 0 ? "-" : "";
+    Text += Digits(20);
+    if (Draw() % 2 == 0) {
+      Text += '.';
+      Text += Digits(20);
+    }
+    if (Draw() % 3 == 0) {
+      Text += Draw() % 2 == 0 ? "e" : "e-";
+      Text += std::to_string(Draw() % 400);
+    }
     Words.push_back(Text);
   }
   for (const std::string& Word : Words) {
@@ -111,8 +118,9 @@ TEST(Words, ADecimalHasTheValueThatStrtodGives) {
     const bool Whole = !Word.empty() && Stop == Word.c_str() + Word.size() && std::isfinite(Value);
     const std::optional<double> Parsed = ParseDouble(Word);
     ASSERT_EQ(Parsed.has_value(), Whole) << Word;
-    if (Whole)
+    if (Whole) {
       EXPECT_EQ(std::bit_cast<std::uint64_t>(*Parsed), std::bit_cast<std::uint64_t>(Value)) << Word;
+    }
   }
 }
 
