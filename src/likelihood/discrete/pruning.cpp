@@ -57,7 +57,7 @@ class EVALUATION {
   }
 
   std::atomic<bool> Failed = false;
-  std::atomic<bool> Moved = false;  // a length since the tree was matched
+  std::atomic<bool> Moved = false;  // a length has changed since the tree was matched
 
  private:
   using GROUPS = std::span<const std::vector<NODE*>>;
