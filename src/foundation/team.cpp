@@ -1,6 +1,7 @@
 #include "foundation/team.h"
 
 #include <algorithm>
+#include <cmath>
 #include <ctime>
 
 #include "foundation/threaded.h"
@@ -20,6 +21,16 @@ void TEAM::Record(bool Alone, double Seconds) {
   if (Alone) AloneSeconds = Seconds;
   const double Gain = Alone ? TrialShare * Seconds : AloneSeconds - Seconds;
   Balance = std::min(Balance + Gain, MostCredit);
+  if (Alone) return;
+  // Threads that have only just started can take tens of milliseconds to run at speed: the first
+  // two runs of a team of eight took 15 ms each where later ones took 0.2, for 120 sites of 92
+  // taxa. Held against it in full, that kept the team standing down for a thousand runs. A loss
+  // is repaid in full only when runs go on losing: the debt of one is at most what twice as many
+  // runs alone repay as the losses in a row before it.
+  constexpr int MostDoublings = 30;
+  LossesInARow = Gain < 0 ? std::min(LossesInARow + 1, MostDoublings) : 0;
+  const double MostDebt = std::ldexp(TrialShare * AloneSeconds, LossesInARow);
+  Balance = std::max(Balance, -MostDebt);
 }
 
 // A run alone is timed by the processor time that it got, so that being interrupted does not set

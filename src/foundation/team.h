@@ -39,6 +39,7 @@ class TEAM {
   int Threads = 1;
   double AloneSeconds = 0;  // of the last run alone
   double Balance = 0;       // the seconds that the team has lately gained over that
+  int LossesInARow = 0;     // of the team's runs against the last alone
 };
 
 }  // namespace cladovex

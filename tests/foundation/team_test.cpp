@@ -31,5 +31,20 @@ TEST(Team, StandsDownOnABusyMachineAndComesBackWhenItIsIdle) {
   EXPECT_LT(MeanSeconds(0.0002), 0.00025);
 }
 
+// Threads that have only just started run slowly for a while: the team is soon tried again, where
+// repaying their first runs in full would keep it standing down for many hundreds of runs.
+TEST(Team, TriesAgainSoonAfterItsFirstRunsWereSlow) {
+  TEAM Team(1e6, 8);
+  int TeamRuns = 0;
+  double Total = 0;
+  for (int Run = 0; Run < 200; Run++) {
+    const bool Alone = Team.StandsDown();
+    const double Seconds = Alone ? 0.001 : TeamRuns++ < 3 ? 0.015 : 0.0002;
+    Team.Record(Alone, Seconds);
+    Total += Seconds;
+  }
+  EXPECT_LT(Total / 200, 0.0005);
+}
+
 }  // namespace
 }  // namespace cladovex
