@@ -24,9 +24,9 @@ void TEAM::Record(bool Alone, double Seconds) {
   if (Alone) return;
   // Threads that have only just started can take tens of milliseconds to run at speed: the first
   // two runs of a team of eight took 15 ms each where later ones took 0.2, for 120 sites of 92
-  // taxa. Held against it in full, that kept the team standing down for a thousand runs. A loss
-  // is repaid in full only when runs go on losing: the debt of one is at most what twice as many
-  // runs alone repay as the losses in a row before it.
+  // taxa. Held against it in full, that kept the team standing down for a thousand runs. After L
+  // losing runs in a row the debt is at most what 2^L runs alone repay, so that a loss is repaid
+  // in full only where the team goes on losing, as on a machine that has filled up.
   constexpr int MostDoublings = 30;
   LossesInARow = Gain < 0 ? std::min(LossesInARow + 1, MostDoublings) : 0;
   const double MostDebt = std::ldexp(TrialShare * AloneSeconds, LossesInARow);
