@@ -1,13 +1,9 @@
 // Balancing (Parlett and Reinsch 1969), reduction to Hessenberg form (Martin and Wilkinson 1968),
 // and the double-shift QR method with eigenvectors (Peters and Wilkinson 1970).
-//
-// Every step takes the order of the matrix as an int, or as a constant for the orders of the
-// discrete models, whose rate matrices are decomposed on every evaluation (SQUARE, linalg.h).
 #include "foundation/eigen.h"
 
 #include <algorithm>
 #include <cmath>
-#include <type_traits>
 #include <utility>
 
 #include "foundation/linalg.h"
@@ -32,27 +28,20 @@ struct BLOCK {
 
 bool IsNegligible(double Size, double Beside) { return Beside + Size == Beside; }
 
-double SumOfSizes(const double* Values, int Count, double Sum = 0) {
-  for (int I = 0; I < Count; I++) Sum += std::fabs(Values[I]);
+double SumOfSizes(std::span<const double> Values, double Sum = 0) {
+  for (const double Value : Values) Sum += std::fabs(Value);
   return Sum;
 }
 
-template <class SIZE>
-void RotateColumns(SQUARE<SIZE> M, int Col, ROTATION Rotation) {
-  for (int Row = 0; Row < M.N; Row++) Rotation.Apply(M[Row][Col], M[Row][Col + 1]);
-}
-
 // The sums of the absolute off-diagonal elements in a row and in a column of a block.
-template <class SIZE>
-double RowNorm(SQUARE<SIZE> A, BLOCK Block, int Row) {
+double RowNorm(const MATRIX& A, BLOCK Block, int Row) {
   double Sum = 0;
   for (int Col = Block.Low; Col <= Block.High; Col++)
     if (Col != Row) Sum += std::fabs(A[Row][Col]);
   return Sum;
 }
 
-template <class SIZE>
-double ColumnNorm(SQUARE<SIZE> A, BLOCK Block, int Col) {
+double ColumnNorm(const MATRIX& A, BLOCK Block, int Col) {
   double Sum = 0;
   for (int Row = Block.Low; Row <= Block.High; Row++)
     if (Row != Col) Sum += std::fabs(A[Row][Col]);
@@ -61,14 +50,13 @@ double ColumnNorm(SQUARE<SIZE> A, BLOCK Block, int Col) {
 
 // Moves the eigenvalues that can be read off the diagonal to its ends, and returns the block that
 // is left. Outside that block, Origins says where each row came from.
-template <class SIZE>
-BLOCK IsolateEigenvalues(SQUARE<SIZE> A, std::span<double> Origins) {
+BLOCK IsolateEigenvalues(MATRIX& A, std::span<double> Origins) {
   const auto Move = [&](int From, int To) {
     Origins[To] = From;
     SwapColumns(A, From, To);
     SwapRows(A, From, To);
   };
-  BLOCK Block{0, A.N - 1};
+  BLOCK Block{0, A.NoOfRows - 1};
   for (int Row = Block.High; Row >= 0 && Block.High > 0; Row--) {
     if (RowNorm(A, Block, Row) != 0) continue;
     Move(Row, Block.High);
@@ -93,8 +81,7 @@ double BalancingFactor(double Column, double Row) {
 }
 
 // Scales receives the factors of the returned block, and the origins of the rows outside it.
-template <class SIZE>
-BLOCK balanc(SQUARE<SIZE> A, std::span<double> Scales) {
+BLOCK balanc(MATRIX& A, std::span<double> Scales) {
   const BLOCK Block = IsolateEigenvalues(A, Scales);
   for (int I = Block.Low; I <= Block.High; I++) Scales[I] = 1;
   for (bool Changed = true; Changed;) {
@@ -104,7 +91,7 @@ BLOCK balanc(SQUARE<SIZE> A, std::span<double> Scales) {
       if (Factor == 1) continue;
       Changed = true;
       Scales[I] *= Factor;
-      for (int J = 0; J < A.N; J++) {
+      for (int J = 0; J < A.NoOfRows; J++) {
         if (J == I) continue;
         A[I][J] /= Factor;
         A[J][I] *= Factor;
@@ -115,58 +102,51 @@ BLOCK balanc(SQUARE<SIZE> A, std::span<double> Scales) {
 }
 
 // Turns the eigenvectors of the balanced matrix into those of the original.
-template <class SIZE>
-void balbak(SQUARE<SIZE> V, BLOCK Block, std::span<const double> Scales) {
+void balbak(MATRIX& V, BLOCK Block, std::span<const double> Scales) {
   for (int Row = Block.Low; Row <= Block.High; Row++)
-    for (int Col = 0; Col < V.N; Col++) V[Row][Col] *= Scales[Row];
+    for (double& Value : V[Row]) Value *= Scales[Row];
   for (int Row = Block.Low - 1; Row >= 0; Row--) SwapRows(V, Row, static_cast<int>(Scales[Row]));
-  for (int Row = Block.High + 1; Row < V.N; Row++) SwapRows(V, Row, static_cast<int>(Scales[Row]));
+  for (int Row = Block.High + 1; Row < V.NoOfRows; Row++)
+    SwapRows(V, Row, static_cast<int>(Scales[Row]));
 }
 
 // Gaussian elimination to upper Hessenberg form. The multipliers stay below the subdiagonal.
-template <class SIZE>
-void elmhes(SQUARE<SIZE> A, BLOCK Block, std::span<int> Pivots) {
+void elmhes(MATRIX& A, BLOCK Block, std::span<int> Pivots) {
   for (int M = Block.Low + 1; M < Block.High; M++) {
     int Pivot = M;
     for (int Row = M + 1; Row <= Block.High; Row++)
       if (std::fabs(A[Row][M - 1]) > std::fabs(A[Pivot][M - 1])) Pivot = Row;
     Pivots[M] = Pivot;
-    for (int Col = M - 1; Col < A.N; Col++) std::swap(A[Pivot][Col], A[M][Col]);
+    for (int Col = M - 1; Col < A.NoOfCols; Col++) std::swap(A[Pivot][Col], A[M][Col]);
     SwapColumns(A, Pivot, M);
 
     for (int Row = M + 1; Row <= Block.High; Row++) {
       if (A[Row][M - 1] == 0) continue;
       const double Factor = A[Row][M - 1] /= A[M][M - 1];
-      for (int Col = M; Col < A.N; Col++) A[Row][Col] -= Factor * A[M][Col];
+      for (int Col = M; Col < A.NoOfCols; Col++) A[Row][Col] -= Factor * A[M][Col];
       for (int I = 0; I <= Block.High; I++) A[I][M] += Factor * A[I][Row];
     }
   }
 }
 
 // V becomes the product of the transformations of elmhes.
-template <class SIZE>
-void eltran(SQUARE<SIZE> A, BLOCK Block, std::span<const int> Pivots, SQUARE<SIZE> V) {
-  for (int Row = 0; Row < V.N; Row++)
-    for (int Col = 0; Col < V.N; Col++) V[Row][Col] = Row == Col ? 1 : 0;
+void eltran(const MATRIX& A, BLOCK Block, std::span<const int> Pivots, MATRIX& V) {
+  SetIdentityMatrix(V);
   for (int M = Block.High - 1; M > Block.Low; M--) {
     for (int Row = M + 1; Row <= Block.High; Row++) V[Row][M] = A[Row][M - 1];
     SwapRows(V, M, Pivots[M]);
   }
 }
 
-template <class SIZE>
-double HessenbergNorm(SQUARE<SIZE> H) {
+double HessenbergNorm(const MATRIX& H) {
   double Norm = 0;
-  for (int Row = 0; Row < H.N; Row++) {
-    const int First = std::max(Row - 1, 0);
-    Norm = SumOfSizes(H[Row] + First, H.N - First, Norm);
-  }
+  for (int Row = 0; Row < H.NoOfRows; Row++)
+    Norm = SumOfSizes(H[Row].subspan(std::max(Row - 1, 0)), Norm);
   return Norm;
 }
 
 // The trailing block of Open that no negligible subdiagonal element splits.
-template <class SIZE>
-BLOCK UnreducedBlock(SQUARE<SIZE> H, BLOCK Open, double Norm) {
+BLOCK UnreducedBlock(const MATRIX& H, BLOCK Open, double Norm) {
   int L = Open.High;
   for (; L > Open.Low; L--) {
     const double Neighbours = std::fabs(H[L - 1][L - 1]) + std::fabs(H[L][L]);
@@ -183,14 +163,12 @@ struct CORNER {
   double W;
 };
 
-template <class SIZE>
-CORNER CornerAt(SQUARE<SIZE> H, int Last) {
+CORNER CornerAt(const MATRIX& H, int Last) {
   return {H[Last][Last], H[Last - 1][Last - 1], H[Last][Last - 1] * H[Last - 1][Last]};
 }
 
 // Shifts that have nothing to do with the matrix, to break a cycle of the usual ones.
-template <class SIZE>
-CORNER ExceptionalShifts(SQUARE<SIZE> H, int Last) {
+CORNER ExceptionalShifts(const MATRIX& H, int Last) {
   const double S = std::fabs(H[Last][Last - 1]) + std::fabs(H[Last - 1][Last - 2]);
   return {0.75 * S, 0.75 * S, -0.4375 * S * S};
 }
@@ -212,8 +190,7 @@ BULGE MakeBulge(int Row, double P, double Q, double R) {
 
 // The first column of the doubly shifted matrix, at the lowest row where two small subdiagonal
 // elements in succession let a sweep start.
-template <class SIZE>
-BULGE FirstBulge(SQUARE<SIZE> H, BLOCK Block, CORNER Shifts) {
+BULGE FirstBulge(const MATRIX& H, BLOCK Block, CORNER Shifts) {
   for (int M = Block.High - 2;; M--) {
     const double R = Shifts.X - H[M][M];
     const double S = Shifts.Y - H[M][M];
@@ -227,82 +204,43 @@ BULGE FirstBulge(SQUARE<SIZE> H, BLOCK Block, CORNER Shifts) {
   }
 }
 
-// The Householder reflection I - (X, Y, Z)' (1, Q, R).
-struct REFLECTION {
-  double X, Y, Z;
-  double Q, R;
-};
+// Applies the Householder reflection of Bulge to both sides of H and to V, and returns the element
+// that it makes of the bulge. At the foot of a block, whose last row is Last, it spans two rows.
+double Reflect(MATRIX& H, MATRIX& V, const BULGE& Bulge, int Last) {
+  const int K = Bulge.Row;
+  const bool Three = K + 2 <= Last;
+  const double S =
+      std::copysign(std::sqrt(Bulge.P * Bulge.P + Bulge.Q * Bulge.Q + Bulge.R * Bulge.R), Bulge.P);
+  // The reflection is I - (X, Y, Z)' (1, Q, R).
+  const double P = Bulge.P + S;
+  const double X = P / S, Y = Bulge.Q / S, Z = Bulge.R / S;
+  const double Q = Bulge.Q / P, R = Bulge.R / P;
 
-// Applies the reflection of the rows and columns from K on to both sides of H and to V, over Rows
-// of them: three, or two at the foot of a block, whose last row is Last. K and Last are ints, or
-// constants for which every loop is unrolled whole.
-template <int Rows, class SIZE>
-void ApplyReflection(SQUARE<SIZE> H, SQUARE<SIZE> V, const REFLECTION& Reflection, auto K,
-                     auto Last) {
-  const double X = Reflection.X, Y = Reflection.Y, Z = Reflection.Z;
-  const double Q = Reflection.Q, R = Reflection.R;
-  for (int Col = K; Col < H.N; Col++) {
+  for (int Col = K; Col < H.NoOfCols; Col++) {
     double Sum = H[K][Col] + Q * H[K + 1][Col];
-    if constexpr (Rows == 3) {
+    if (Three) {
       Sum += R * H[K + 2][Col];
       H[K + 2][Col] -= Sum * Z;
     }
     H[K + 1][Col] -= Sum * Y;
     H[K][Col] -= Sum * X;
   }
-  const auto ReflectRow = [&](double* Row) {
+  const auto ReflectRow = [&](std::span<double> Row) {
     double Sum = X * Row[K] + Y * Row[K + 1];
-    if constexpr (Rows == 3) {
+    if (Three) {
       Sum += Z * Row[K + 2];
       Row[K + 2] -= Sum * R;
     }
     Row[K + 1] -= Sum * Q;
     Row[K] -= Sum;
   };
-  for (int Row = 0; Row <= std::min<int>(Last, K + 3); Row++) ReflectRow(H[Row]);
-  for (int Row = 0; Row < V.N; Row++) ReflectRow(V[Row]);
-}
-
-// Action(std::integral_constant<int, Wanted>), for a Wanted from Value to Count - 1.
-template <int Count, int Value = 0>
-void AsConstant(int Wanted, const auto& Action) {
-  if constexpr (Value + 1 < Count) {
-    if (Wanted != Value) return AsConstant<Count, Value + 1>(Wanted, Action);
-  }
-  Action(std::integral_constant<int, Value>());
-}
-
-// Applies the reflection of Bulge, and returns the element that it makes of the bulge. Where the
-// order is a constant, so are the bulge's row and the foot of the block, which the sweeps of a
-// small matrix take through a few values only.
-template <class SIZE>
-double Reflect(SQUARE<SIZE> H, SQUARE<SIZE> V, const BULGE& Bulge, int Last) {
-  const double S =
-      std::copysign(std::sqrt(Bulge.P * Bulge.P + Bulge.Q * Bulge.Q + Bulge.R * Bulge.R), Bulge.P);
-  const double P = Bulge.P + S;
-  const REFLECTION Reflection{P / S, Bulge.Q / S, Bulge.R / S, Bulge.Q / P, Bulge.R / P};
-  if constexpr (std::is_same_v<SIZE, int>) {
-    if (Bulge.Row + 2 <= Last)
-      ApplyReflection<3>(H, V, Reflection, Bulge.Row, Last);
-    else
-      ApplyReflection<2>(H, V, Reflection, Bulge.Row, Last);
-  } else {
-    AsConstant<SIZE::value - 1>(Bulge.Row, [&](auto K) {
-      AsConstant<SIZE::value>(Last, [&](auto Foot) {
-        constexpr int Row = decltype(K)::value, End = decltype(Foot)::value;
-        if constexpr (Row + 2 <= End)
-          ApplyReflection<3>(H, V, Reflection, K, Foot);
-        else if constexpr (Row + 1 <= End)
-          ApplyReflection<2>(H, V, Reflection, K, Foot);
-      });
-    });
-  }
+  for (int Row = 0; Row <= std::min(Last, K + 3); Row++) ReflectRow(H[Row]);
+  for (int Row = 0; Row < V.NoOfRows; Row++) ReflectRow(V[Row]);
   return -S * Bulge.Scale;
 }
 
 // One double QR step (Francis 1962): raises a bulge below the subdiagonal and chases it out.
-template <class SIZE>
-void SweepBlock(SQUARE<SIZE> H, SQUARE<SIZE> V, BLOCK Block, CORNER Shifts) {
+void SweepBlock(MATRIX& H, MATRIX& V, BLOCK Block, CORNER Shifts) {
   const int Last = Block.High;
   const BULGE First = FirstBulge(H, Block, Shifts);
   const int M = First.Row;
@@ -322,8 +260,7 @@ void SweepBlock(SQUARE<SIZE> H, SQUARE<SIZE> V, BLOCK Block, CORNER Shifts) {
 
 // Finds the eigenvalues of the 2 x 2 block that ends at Last, gives Shift back to its diagonal and
 // rotates it to triangular form. False when they are complex.
-template <class SIZE>
-bool SplitPair(SQUARE<SIZE> H, SQUARE<SIZE> V, int Last, double Shift, std::span<double> Wr,
+bool SplitPair(MATRIX& H, MATRIX& V, int Last, double Shift, std::span<double> Wr,
                std::span<double> Wi) {
   const int First = Last - 1;
   const CORNER Corner = CornerAt(H, Last);
@@ -347,7 +284,7 @@ bool SplitPair(SQUARE<SIZE> H, SQUARE<SIZE> V, int Last, double Shift, std::span
   const double Sin = H[Last][First] / Scale, Cos = Z / Scale;
   const double Length = std::sqrt(Sin * Sin + Cos * Cos);
   const ROTATION Rotation{Cos / Length, Sin / Length};
-  for (int Col = First; Col < H.N; Col++) Rotation.Apply(H[First][Col], H[Last][Col]);
+  for (int Col = First; Col < H.NoOfCols; Col++) Rotation.Apply(H[First][Col], H[Last][Col]);
   RotateColumns(H, First, Rotation);
   RotateColumns(V, First, Rotation);
   return true;
@@ -355,14 +292,13 @@ bool SplitPair(SQUARE<SIZE> H, SQUARE<SIZE> V, int Last, double Shift, std::span
 
 // Makes the Hessenberg matrix H upper triangular, from the foot of Open upwards, and gathers the
 // transformations in V. What remains below the diagonal has no meaning.
-template <class SIZE>
-EIGEN_STATUS hqr2(SQUARE<SIZE> H, SQUARE<SIZE> V, BLOCK Open, double Norm, std::span<double> Wr,
+EIGEN_STATUS hqr2(MATRIX& H, MATRIX& V, BLOCK Open, double Norm, std::span<double> Wr,
                   std::span<double> Wi) {
-  for (int I = 0; I < H.N; I++) {
+  for (int I = 0; I < H.NoOfRows; I++) {
     Wr[I] = H[I][I];
     Wi[I] = 0;
   }
-  int Budget = IterationsPerRow * H.N;
+  int Budget = IterationsPerRow * H.NoOfRows;
   double Shift = 0;  // what exceptional shifts have taken from the diagonal of Open
   while (Open.High >= Open.Low) {
     const int Last = Open.High;
@@ -396,8 +332,7 @@ double TinyDivisor(double Norm) {
 }
 
 // Replaces column Col of the triangular T by its eigenvector. The columns before it are still read.
-template <class SIZE>
-void BackSubstitute(SQUARE<SIZE> T, int Col, double Eigenvalue, double Norm) {
+void BackSubstitute(MATRIX& T, int Col, double Eigenvalue, double Norm) {
   T[Col][Col] = 1;
   for (int Row = Col - 1; Row >= 0; Row--) {
     double Sum = 0;
@@ -413,11 +348,10 @@ void BackSubstitute(SQUARE<SIZE> T, int Col, double Eigenvalue, double Norm) {
 }
 
 // Turns V, which made the matrix triangular, into the eigenvectors.
-template <class SIZE>
-void FindEigenvectors(SQUARE<SIZE> T, SQUARE<SIZE> V, std::span<const double> Wr, double Norm) {
-  for (int Col = T.N - 1; Col >= 0; Col--) {
+void FindEigenvectors(MATRIX& T, MATRIX& V, std::span<const double> Wr, double Norm) {
+  for (int Col = T.NoOfCols - 1; Col >= 0; Col--) {
     BackSubstitute(T, Col, Wr[Col], Norm);
-    for (int Row = 0; Row < V.N; Row++) {
+    for (int Row = 0; Row < V.NoOfRows; Row++) {
       double Sum = 0;
       for (int K = 0; K <= Col; K++) Sum += V[Row][K] * T[K][Col];
       V[Row][Col] = Sum;
@@ -425,12 +359,12 @@ void FindEigenvectors(SQUARE<SIZE> T, SQUARE<SIZE> V, std::span<const double> Wr
   }
 }
 
-template <class SIZE>
-EIGEN_STATUS Decompose(SQUARE<SIZE> A, std::span<double> Wr, std::span<double> Wi, SQUARE<SIZE> V,
-                       std::span<int> IWork, std::span<double> Work) {
-  const int N = A.N;
+}  // namespace
+
+EIGEN_STATUS EigenRealGeneral(MATRIX& A, std::span<double> Wr, std::span<double> Wi, MATRIX& V,
+                              std::span<int> IWork, std::span<double> Work) {
   // Balancing ends only if no norm overflows on its way.
-  if (!std::isfinite(Radix * Radix * SumOfSizes(A.Data, N * N))) return EIGEN_STATUS::NoConvergence;
+  if (!std::isfinite(Radix * Radix * SumOfSizes(A.Data))) return EIGEN_STATUS::NoConvergence;
 
   const BLOCK Block = balanc(A, Work);
   elmhes(A, Block, IWork);
@@ -441,23 +375,8 @@ EIGEN_STATUS Decompose(SQUARE<SIZE> A, std::span<double> Wr, std::span<double> W
   if (Norm != 0) FindEigenvectors(A, V, Wr, Norm);
   balbak(V, Block, Work);
 
-  const bool Finite = std::isfinite(SumOfSizes(V.Data, N * N, SumOfSizes(Wr.data(), N, Norm)));
+  const bool Finite = std::isfinite(SumOfSizes(V.Data, SumOfSizes(Wr.first(A.NoOfRows), Norm)));
   return Finite ? EIGEN_STATUS::Success : EIGEN_STATUS::NoConvergence;
-}
-
-}  // namespace
-
-EIGEN_STATUS EigenRealGeneral(MATRIX& A, std::span<double> Wr, std::span<double> Wi, MATRIX& V,
-                              std::span<int> IWork, std::span<double> Work) {
-  return WithOrder(A.NoOfRows, [&](auto N) {
-    return Decompose(SQUARE{A.Data.data(), N}, Wr, Wi, SQUARE{V.Data.data(), N}, IWork, Work);
-  });
-}
-
-EIGEN_STATUS EigenRealGeneralOfAnyOrder(MATRIX& A, std::span<double> Wr, std::span<double> Wi,
-                                        MATRIX& V, std::span<int> IWork, std::span<double> Work) {
-  const int N = A.NoOfRows;
-  return Decompose(SQUARE{A.Data.data(), N}, Wr, Wi, SQUARE{V.Data.data(), N}, IWork, Work);
 }
 
 }  // namespace cladovex

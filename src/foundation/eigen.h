@@ -18,9 +18,4 @@ enum class EIGEN_STATUS { Success, NoConvergence, Complex };
                                             MATRIX& V, std::span<int> IWork,
                                             std::span<double> Work);
 
-// As EigenRealGeneral, to the last bit, with none of its loops unrolled for the order of A.
-[[nodiscard]] EIGEN_STATUS EigenRealGeneralOfAnyOrder(MATRIX& A, std::span<double> Wr,
-                                                      std::span<double> Wi, MATRIX& V,
-                                                      std::span<int> IWork, std::span<double> Work);
-
 }  // namespace cladovex

@@ -2,9 +2,7 @@
 #include <gsl/gsl_eigen.h>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
-#include <cstdint>
 
 #include "foundation/eigen.h"
 #include "support/matrices.h"
@@ -114,38 +112,6 @@ TEST(Eigen, HandlesRatesOfVeryDifferentSizes) {
   const MATRIX Sink = RateMatrix(5, [](int, int J) { return J == 2 ? 1000 : 1e-21; });
   for (const MATRIX& Q : {Uphill, Pairs, Sink})
     EXPECT_LT(ExponentialError(Q, 1e-3), 1e-11) << Q.NoOfRows;
-}
-
-// The orders of the discrete models have loops unrolled for them, which must change no bit.
-TEST(Eigen, GivesTheSameBitsWhetherOrNotTheOrderIsKnownInAdvance) {
-  const auto Run = [](auto Decomposition, MATRIX A) {
-    const int N = A.NoOfRows;
-    EIGEN Eigen{{}, std::vector<double>(N), MATRIX(N, N)};
-    std::vector<double> Imaginary(N), Work(N);
-    std::vector<int> IWork(N);
-    Eigen.Status = Decomposition(A, Eigen.Values, Imaginary, Eigen.Vectors, IWork, Work);
-    Eigen.Values.insert(Eigen.Values.end(), Imaginary.begin(), Imaginary.end());
-    Eigen.Values.insert(Eigen.Values.end(), Work.begin(), Work.end());
-    Eigen.Values.insert(Eigen.Values.end(), A.Data.begin(), A.Data.end());
-    return Eigen;
-  };
-  const auto Bits = [](const std::vector<double>& Values) {
-    std::vector<std::uint64_t> Bits;
-    for (const double Value : Values) Bits.push_back(std::bit_cast<std::uint64_t>(Value));
-    return Bits;
-  };
-  for (unsigned Seed = 0; Seed < 600; Seed++) {
-    const int N = 2 + Seed % 3;
-    const MATRIX Draws = RandomMatrix(N, N, Seed);
-    // Rates spread over many orders of magnitude, some of them zero, and general matrices.
-    const MATRIX A = Seed % 2 == 0 ? Draws : RateMatrix(N, [&](int I, int J) {
-      return Draws[I][J] < -0.6 ? 0 : std::pow(1e4, Draws[I][J] + Draws[J][J]);
-    });
-    const EIGEN Unrolled = Run(EigenRealGeneral, A), General = Run(EigenRealGeneralOfAnyOrder, A);
-    EXPECT_EQ(Unrolled.Status, General.Status) << Seed;
-    EXPECT_EQ(Bits(Unrolled.Values), Bits(General.Values)) << Seed;
-    EXPECT_EQ(Bits(Unrolled.Vectors.Data), Bits(General.Vectors.Data)) << Seed;
-  }
 }
 
 TEST(Eigen, TellsWhyThereIsNoRealDecomposition) {
