@@ -25,7 +25,7 @@ template <class SIZE>
 SQUARE(double*, SIZE) -> SQUARE<SIZE>;
 
 // Action(N) with the order N as a constant for the orders of the discrete models, whose matrices
-// are factorised on every evaluation, and as an int for any other.
+// are factorised and exponentiated on every evaluation, and as an int for any other.
 decltype(auto) WithOrder(int N, const auto& Action) {
   switch (N) {
     case 2:

@@ -330,15 +330,7 @@ double CreatFullPMatrixInScalars(INVINFO& InvInfo, double T, std::span<double> P
     if (InvInfo.Defective || !ExpByEigenSystem(InvInfo, T, P, Size))
       ExpBySquaring(InvInfo, T, P, Size);
   };
-  if (N == 2) {
-    Exponentiate(std::integral_constant<int, 2>());
-  } else if (N == 3) {
-    Exponentiate(std::integral_constant<int, 3>());
-  } else if (N == 4) {
-    Exponentiate(std::integral_constant<int, 4>());
-  } else {
-    Exponentiate(N);
-  }
+  WithOrder(N, Exponentiate);
   return PMatrixError(P, N);
 }
 
