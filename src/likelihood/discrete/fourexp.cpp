@@ -4,14 +4,14 @@
 #include <cmath>
 #include <cstdint>
 
+#include "likelihood/discrete/lanes.h"
+
 namespace cladovex::fourstates {
 
 #ifdef CLADOVEX_FOUR_LANES
 
-bool CanExpInLanes() {
-  static const bool Can = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
-  return Can;
-}
+// The instructions of the pruning's lanes, which are not those of this namespace's HasLanes.
+bool CanExpInLanes() { return cladovex::HasLanes(); }
 
 EXPLANES void ExpInLanes(const double* X, double T, double* Y) {
   _mm256_storeu_pd(Y, ExpInRegister(X, T));
