@@ -5,7 +5,7 @@
 
 namespace cladovex {
 
-// Sets TREE::NodeGroups, for the discrete pruning.
+// Sets TREE::NodeGroups, for the discrete pruning and the contrasts.
 void SetFlatternedNodes(TREE& Tree);
 
 // Sets TREE::PNodes to at most Cores subtrees, for the contrasts, and NODE::Visited within them.

@@ -82,6 +82,22 @@ struct SITE {
   char Symbol(int State) const { return Symbols[State % Symbols.size()]; }
 };
 
+// A child as the pruning reads it, so that a walk needs no NODE: its NODE::ID, by which its row and
+// matrix lie, and a tip's TAXA::Index, else Unset.
+struct BRANCH {
+  int ID = 0;
+  int Taxon = Unset;
+  bool Tip() const { return Taxon != Unset; }
+};
+
+// An internal node and its children, for a walk that takes children before parents. A node that is
+// not Plain, a fossil or one of other than two children, is pruned through its NODE.
+struct STEP {
+  int ID = 0;
+  bool Plain = false;
+  std::array<BRANCH, 2> Children;
+};
+
 // The transition matrices for one number of states.
 struct PSET {
   int NoOfStates = 0;
@@ -103,6 +119,11 @@ struct PRUNING {
   std::vector<std::vector<DOUBLEDOUBLE>> DoublePartial;  // the same rows, for the faster pass
   // Per tree, by NODE::ID, a tip's TAXA::Index: read in the order of the walk, not from each taxon.
   std::vector<std::vector<int>> TipTaxa;
+  // Per tree, its internal nodes as steps: children before parents, and where the threads share
+  // the rows of a site, by height as in TREE::NodeGroups. On a large tree a walk over the nodes
+  // themselves waited on each child's NODE, which lies wherever the tree was built.
+  std::vector<std::vector<STEP>> Walks;
+  std::vector<std::vector<std::vector<STEP>>> Groups;
 
   // The rows of the root and then of each node of interest, per site, averaged over the gamma
   // categories.

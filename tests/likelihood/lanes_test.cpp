@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <bit>
@@ -108,7 +109,7 @@ TEST(Lanes, GiveTheScalarStepBitForBit) {
     ASSERT_TRUE(InLanes.InLanes());
 
     DRAWS Draw(Site.NoOfStates);
-    int Losses = 0, Compared = 0;
+    int Losses = 0, Compared = 0, Steps = 0;
     for (int Trial = 0; Trial < 4000; Trial++) {
       const int Kind = Trial % 5;  // 4 mixes the kinds
       const auto KindOf = [&](int Index) { return Kind == 4 ? Index % 4 : Kind; };
@@ -136,11 +137,24 @@ TEST(Lanes, GiveTheScalarStepBitForBit) {
             << "trial " << Trial << ", node " << Node->ID;
         ASSERT_EQ(LanesPowers, ScalarPowers) << "trial " << Trial << ", node " << Node->ID;
         Compared++;
+
+        // A plain step reads its children from the walk, not from the node.
+        const STEP& Step = *std::ranges::find(Work.Walks[0], Node->ID, &STEP::ID);
+        if (!Step.Plain) continue;
+        Rows = Drawn;
+        LanesLost = false;
+        const int StepPowers = ChildrenInLanes(InLanes, Step);
+        ASSERT_FALSE(LanesLost.load()) << "trial " << Trial << ", node " << Node->ID;
+        ASSERT_EQ(BitsOf(InLanes.Row(*Node)), ScalarRow)
+            << "trial " << Trial << ", node " << Node->ID;
+        ASSERT_EQ(StepPowers, ScalarPowers) << "trial " << Trial << ", node " << Node->ID;
+        Steps++;
       }
     }
     // Both outcomes are common, so that both are compared.
     EXPECT_GT(Losses, 1000);
     EXPECT_GT(Compared, 10000);
+    EXPECT_GT(Steps, 2000);
   }
 }
 

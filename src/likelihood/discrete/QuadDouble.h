@@ -246,11 +246,18 @@ struct SITEPASS {
   std::span<int> Apart = {};
   std::span<const int> TipTaxa = {};
 
-  std::span<REAL> Row(const NODE& Node) const {
-    return Rows.subspan(static_cast<size_t>(Node.ID) * Site.NoOfStates, Site.NoOfStates);
+  std::span<REAL> Row(int ID) const {
+    return Rows.subspan(static_cast<size_t>(ID) * Site.NoOfStates, Site.NoOfStates);
   }
+  std::span<REAL> Row(const NODE& Node) const { return Row(Node.ID); }
 
   int Scale(const NODE& Node) const { return Node.Tip() || Scales.empty() ? 0 : Scales[Node.ID]; }
+  int Scale(BRANCH Child) const { return Child.Tip() || Scales.empty() ? 0 : Scales[Child.ID]; }
+
+  BRANCH Branch(const NODE& Child) const {
+    if (!Child.Tip()) return {Child.ID};
+    return {Child.ID, TipTaxa.empty() ? Child.Taxa->Index : TipTaxa[Child.ID]};
+  }
 
   std::span<int> ApartPowers(const NODE& Node) const {
     if (Node.Tip() || Apart.empty()) return {};
@@ -282,6 +289,16 @@ struct SITEPASS {
       KeepInRange(Lh, Powers, StatePowers);
     if constexpr (std::is_same_v<REAL, QUAD>) ShareOneScale(Node, Powers, StatePowers);
     if (!Scales.empty()) Scales[Node.ID] = Powers;
+  }
+
+  // NodeLhQuadDouble for a plain step, without reading its node, where the lanes can take it.
+  bool StepInLanes(const STEP& Step) const {
+    if constexpr (std::is_same_v<REAL, DOUBLEDOUBLE>) {
+      if (!Step.Plain || !InLanes()) return false;
+      Scales[Step.ID] = ChildrenInLanes(*this, Step);
+      return true;
+    }
+    return false;
   }
 
   // The product of the children's branches, in the node's row, and the powers of two taken out of

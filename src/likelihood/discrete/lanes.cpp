@@ -135,18 +135,17 @@ LANES int Lost(typename L::VALUES Product, typename L::VALUES X, typename L::VAL
 
 // SITEPASS::BranchLh, for N = R W states in R registers.
 template <class L, int R>
-LANES void BranchLh(const SITEPASS<DOUBLEDOUBLE>& Pass, const NODE& Child, int& Losses,
+LANES void BranchLh(const SITEPASS<DOUBLEDOUBLE>& Pass, BRANCH Child, int& Losses,
                     DDLANES<L> (&Sum)[R]) {
   using VALUES = typename L::VALUES;
   constexpr int W = L::W, N = R * W;
   const double* P = Pass.PMatrix[Child.ID].data();
   if (Child.Tip()) {
-    const int Taxon = Pass.TipTaxa.empty() ? Child.Taxa->Index : Pass.TipTaxa[Child.ID];
-    if (const int Only = Pass.Site.OnlyState[Taxon]; Only != Unset) {
+    if (const int Only = Pass.Site.OnlyState[Child.Taxon]; Only != Unset) {
       for (int Reg = 0; Reg < R; Reg++) Sum[Reg] = {L::Column(P + Reg * W * N, N, Only), VALUES{}};
       return;
     }
-    const std::vector<int>& States = Pass.Site.TipStates[Taxon];
+    const std::vector<int>& States = Pass.Site.TipStates[Child.Taxon];
     for (int Reg = 0; Reg < R; Reg++) Sum[Reg] = {VALUES{}, VALUES{}};
     for (const int To : States)
       for (int Reg = 0; Reg < R; Reg++) {
@@ -156,7 +155,7 @@ LANES void BranchLh(const SITEPASS<DOUBLEDOUBLE>& Pass, const NODE& Child, int& 
     return;
   }
 
-  const DOUBLEDOUBLE* Below = Pass.Row(Child).data();
+  const DOUBLEDOUBLE* Below = Pass.Row(Child.ID).data();
   for (int Block = 0; Block < N; Block += W) {
     VALUES Column[R][W];
     for (int Reg = 0; Reg < R; Reg++) L::Columns(P + Reg * W * N + Block, N, Column[Reg]);
@@ -172,29 +171,43 @@ LANES void BranchLh(const SITEPASS<DOUBLEDOUBLE>& Pass, const NODE& Child, int& 
   }
 }
 
+// The children of node ID: ChildAt(K) gives the BRANCH of each of the Count of them.
 template <class L, int R>
-[[gnu::target("avx2,fma")]] int Children(const SITEPASS<DOUBLEDOUBLE>& Pass, const NODE& Node) {
+[[gnu::target("avx2,fma")]] int Children(const SITEPASS<DOUBLEDOUBLE>& Pass, int ID, int Count,
+                                         const auto& ChildAt) {
   constexpr int W = L::W;
-  DOUBLEDOUBLE* Row = Pass.Row(Node).data();
+  DOUBLEDOUBLE* Row = Pass.Row(ID).data();
   int Losses = 0;
-  const NODE& First = *Node.NodeList.front();
+  const BRANCH First = ChildAt(0);
   DDLANES<L> Lh[R], Factor[R];
   BranchLh<L, R>(Pass, First, Losses, Lh);
   for (int Reg = 0; Reg < R; Reg++) L::Store(Row + Reg * W, Lh[Reg].Hi, Lh[Reg].Lo);
   int Powers = Pass.Scale(First);
-  for (const NODE* Child : NODESPAN(Node.NodeList).subspan(1)) {
-    BranchLh<L, R>(Pass, *Child, Losses, Factor);
+  for (int K = 1; K < Count; K++) {
+    const BRANCH Child = ChildAt(K);
+    BranchLh<L, R>(Pass, Child, Losses, Factor);
     for (int Reg = 0; Reg < R; Reg++) {
       const DDLANES<L> Product = TimesDoubleDouble<L>(Lh[Reg], Factor[Reg]);
       Losses |= Lost<L>(Product.Hi, Lh[Reg].Hi, Factor[Reg].Hi);
       L::Store(Row + Reg * W, Product.Hi, Product.Lo);
     }
-    Powers += Pass.Scale(*Child);
-    Pass.KeepInRange(Pass.Row(Node), Powers, {});
+    Powers += Pass.Scale(Child);
+    Pass.KeepInRange(Pass.Row(ID), Powers, {});
     for (int Reg = 0; Reg < R; Reg++) L::Load(Row + Reg * W, Lh[Reg].Hi, Lh[Reg].Lo);
   }
   if (Losses != 0) Pass.Lost->store(true, std::memory_order_relaxed);
   return Powers;
+}
+
+int ChildrenInLanes(const SITEPASS<DOUBLEDOUBLE>& Pass, int ID, int Count, const auto& ChildAt) {
+  switch (Pass.Site.NoOfStates) {
+    case 2:
+      return Children<TWO, 1>(Pass, ID, Count, ChildAt);
+    case 4:
+      return Children<FOUR, 1>(Pass, ID, Count, ChildAt);
+    default:
+      return Children<FOUR, 2>(Pass, ID, Count, ChildAt);
+  }
 }
 
 }  // namespace
@@ -205,14 +218,13 @@ bool HasLanes() {
 }
 
 int ChildrenInLanes(const SITEPASS<DOUBLEDOUBLE>& Pass, const NODE& Node) {
-  switch (Pass.Site.NoOfStates) {
-    case 2:
-      return Children<TWO, 1>(Pass, Node);
-    case 4:
-      return Children<FOUR, 1>(Pass, Node);
-    default:
-      return Children<FOUR, 2>(Pass, Node);
-  }
+  const auto ChildAt = [&](int K) { return Pass.Branch(*Node.NodeList[K]); };
+  return ChildrenInLanes(Pass, Node.ID, Node.NoNodes(), ChildAt);
+}
+
+int ChildrenInLanes(const SITEPASS<DOUBLEDOUBLE>& Pass, const STEP& Step) {
+  const auto ChildAt = [&](int K) { return Step.Children[K]; };
+  return ChildrenInLanes(Pass, Step.ID, std::ssize(Step.Children), ChildAt);
 }
 
 #else
@@ -222,6 +234,9 @@ bool HasLanes() { return false; }
 int ChildrenInLanes(const SITEPASS<DOUBLEDOUBLE>& Pass, const NODE& Node) {
   return Pass.Children(Node, {});
 }
+
+// Never called: without the lanes, SITEPASS::InLanes is false.
+int ChildrenInLanes(const SITEPASS<DOUBLEDOUBLE>&, const STEP&) { __builtin_unreachable(); }
 
 #endif
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "foundation/doubledouble.h"
+#include "records/pruning.h"
 #include "records/tree.h"
 
 namespace cladovex {
@@ -18,5 +19,6 @@ bool HasLanes();
 
 // SITEPASS::Children for rows of 2, 4 or 8 states that are scaled, on a processor that HasLanes.
 int ChildrenInLanes(const SITEPASS<DOUBLEDOUBLE>& Pass, const NODE& Node);
+int ChildrenInLanes(const SITEPASS<DOUBLEDOUBLE>& Pass, const STEP& Step);
 
 }  // namespace cladovex

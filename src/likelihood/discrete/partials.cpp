@@ -56,6 +56,32 @@ void SetFossiles(const OPTIONS& Opt) {
       for (NODE* Node : RecNode.TreeNode) Node->FossilState = RecNode.FossilState;
 }
 
+// After the fossils, which make a node no plain step.
+void SetWalks(TREES& Trees) {
+  PRUNING& Work = Trees.Pruning;
+  Work.Walks.clear();
+  Work.Groups.clear();
+  for (const TREE& Tree : Trees.Tree) {
+    const std::vector<int>& TipTaxa = Work.TipTaxa[Work.Walks.size()];
+    const auto Branch = [&](const NODE* Child) { return BRANCH{Child->ID, TipTaxa[Child->ID]}; };
+    const auto StepOf = [&](const NODE& Node) {
+      STEP Step;
+      Step.ID = Node.ID;
+      Step.Plain = Node.NodeList.size() == 2 && Node.FossilState == Unset;
+      if (Step.Plain) Step.Children = {Branch(Node.NodeList[0]), Branch(Node.NodeList[1])};
+      return Step;
+    };
+    std::vector<STEP>& Walk = Work.Walks.emplace_back();
+    for (const NODE* Node : Reversed(Tree.NodeList))
+      if (!Node->Tip()) Walk.push_back(StepOf(*Node));
+    if (Work.ShareSites) continue;
+    std::vector<std::vector<STEP>>& Groups = Work.Groups.emplace_back();
+    for (const std::vector<NODE*>& Group : Tree.NodeGroups)
+      for (std::vector<STEP>& Steps = Groups.emplace_back(); const NODE* Node : Group)
+        Steps.push_back(StepOf(*Node));
+  }
+}
+
 void AllocLHInfo(const OPTIONS& Opt, TREES& Trees) {
   PRUNING& Work = Trees.Pruning;
   const int NoCats = Opt.UseGamma ? Opt.GammaCats : 1;
@@ -108,6 +134,7 @@ void InitDiscrete(OPTIONS& Opt, TREES& Trees) {
   if (Opt.NOSPerSite) CheckSiteSymbols(Opt, Trees);
   AllocLHInfo(Opt, Trees);
   SetFossiles(Opt);
+  SetWalks(Trees);
   InitTreeBigLh(Opt, Trees);
 }
 

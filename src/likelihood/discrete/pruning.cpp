@@ -60,8 +60,6 @@ class EVALUATION {
   std::atomic<bool> Moved = false;  // a length has changed since the tree was matched
 
  private:
-  using GROUPS = std::span<const std::vector<NODE*>>;
-
   // A branch as long as an earlier one of the same model takes a copy of its matrices. The lengths
   // are read once, in the order of the nodes, and kept beside the matching: a branch no longer as
   // long as the one it was matched with makes its own, and a moved length has the next evaluation
@@ -203,46 +201,64 @@ class EVALUATION {
   template <class REAL>
   void RunTogether(const SITEPASS<REAL>& Shared, const auto& Settle) {
     constexpr int LeastNodesPerThread = 2;
-    GROUPS Groups = Tree.NodeGroups;
+    std::span<const std::vector<STEP>> Groups = Work.Groups[Rates.TreeNo];
     for (; std::ssize(Groups.front()) >= LeastNodesPerThread * Work.Team.Size();
          Groups = Groups.subspan(1)) {
 #pragma omp for schedule(static)
-      for (const NODE* Node : Groups.front()) Shared.NodeLhQuadDouble(*Node);
+      for (const STEP& Step : Groups.front()) RunStep(Shared, Step);
     }
 #pragma omp single
     {
-      RunGroups(Shared, Groups);
+      for (const std::vector<STEP>& Group : Groups) RunSteps(Shared, Group);
       Settle();
     }
   }
 
   // A thread alone takes each node after its children. A node's row and matrix then lie next to
-  // those just used, where the groups would sweep the whole tree's once for each.
+  // those just used, where a sweep of the tree by height would visit each row and matrix apart.
   template <class REAL>
   void RunPostOrder(const SITEPASS<REAL>& Pass) const {
-    for (int ID = Tree.NoNodes() - 1; ID >= 0; ID--) {
-      if (ID >= MatricesAhead) Prefetch(Pass.PMatrix[ID - MatricesAhead]);
-      const NODE& Node = *Tree.NodeList[ID];
-      if (!Node.Tip()) Pass.NodeLhQuadDouble(Node);
+    RunSteps(Pass, Work.Walks[Rates.TreeNo]);
+  }
+
+  template <class REAL>
+  void RunSteps(const SITEPASS<REAL>& Pass, std::span<const STEP> Steps) const {
+    for (size_t At = 0; At < Steps.size(); At++) {
+      if (At + StepsAhead < Steps.size()) Prefetch(Pass, Steps[At + StepsAhead]);
+      RunStep(Pass, Steps[At]);
     }
   }
 
-  // A branch's matrix is read once, by its parent, soon after the walk passes the branch's own
-  // node. On a tree of 50,000 taxa the matrices have long left the caches by then, and waiting for
-  // them took a third of the pruning's time. Fetched this many nodes ahead, they have arrived.
-  static constexpr int MatricesAhead = 16;
-
-  static void Prefetch(std::span<const double> Matrix) {
-    constexpr size_t PerLine = 64 / sizeof(double);
-    for (size_t Entry = 0; Entry < Matrix.size(); Entry += PerLine)
-      __builtin_prefetch(&Matrix[Entry]);
+  template <class REAL>
+  void RunStep(const SITEPASS<REAL>& Pass, const STEP& Step) const {
+    if (!Pass.StepInLanes(Step)) Pass.NodeLhQuadDouble(*Tree.NodeList[Step.ID]);
   }
+
+  // On a tree of 50,000 taxa a child's matrix, and the row of a child whose sibling's subtree was
+  // large, have long left the caches by the time its parent reads them, and waiting for them took
+  // a third of the pruning's time. Fetched this many steps ahead, they have arrived.
+  static constexpr size_t StepsAhead = 8;
 
   template <class REAL>
-  static void RunGroups(const SITEPASS<REAL>& Pass, GROUPS Groups) {
-    for (const std::vector<NODE*>& Group : Groups)
-      for (const NODE* Node : Group) Pass.NodeLhQuadDouble(*Node);
+  static void Prefetch(const SITEPASS<REAL>& Pass, const STEP& Step) {
+    if (!Step.Plain) return;
+    for (const BRANCH Child : Step.Children) {
+      Prefetch(Pass.PMatrix[Child.ID]);
+      if (!Child.Tip()) Prefetch(std::as_bytes(Pass.Row(Child.ID)));
+    }
   }
+
+  // Every line that the bytes touch: a row or a matrix need not begin on a line.
+  static void Prefetch(std::span<const std::byte> Bytes) {
+    constexpr std::uintptr_t Line = 64;
+    const auto Address = [](const std::byte* Byte) {
+      return reinterpret_cast<std::uintptr_t>(Byte);
+    };
+    const std::uintptr_t End = Address(Bytes.data() + Bytes.size());
+    for (std::uintptr_t At = Address(Bytes.data()) & ~(Line - 1); At < End; At += Line)
+      __builtin_prefetch(reinterpret_cast<const void*>(At));
+  }
+  static void Prefetch(std::span<const double> Values) { Prefetch(std::as_bytes(Values)); }
 
   template <class REAL>
   void Finish(const SITEPASS<REAL>& Pass, int Site, int Cat) {
