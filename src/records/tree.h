@@ -62,6 +62,7 @@ struct TREE {
   // the bits of each length as last matched or evaluated; an evaluation that finds one moved sets
   // LengthsMoved, and the next matches anew.
   std::vector<int> SameLengthAs;
+  std::vector<int> Copies;  // the branches whose SameLengthAs is another, in the order of NodeList
   std::vector<int> ByLength;
   std::vector<std::uint64_t> MatchedLengths;
   bool LengthsMoved = false;

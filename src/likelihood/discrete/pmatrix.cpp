@@ -361,6 +361,9 @@ void MatchEqualLengths(TREE& Tree) {
     const bool AsBefore = Rank > 0 && Lengths[Tree.ByLength[Rank - 1]] == Lengths[ID];
     Source[ID] = AsBefore ? Source[Tree.ByLength[Rank - 1]] : ID;
   }
+  Tree.Copies.clear();
+  for (int ID = 1; ID < N; ID++)
+    if (Source[ID] != ID) Tree.Copies.push_back(ID);
 }
 
 bool SetAnalyticalPMatrix(int N, double Rate, double T, std::span<double> P) {

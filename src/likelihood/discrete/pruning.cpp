@@ -24,6 +24,16 @@ auto ReportedRow(auto& Trees, int No, int Site) {
       .subspan(Row * Trees.NoOfStates, Trees.Pruning.Sites[Site].NoOfStates);
 }
 
+// Every line that the bytes touch: a row or a matrix need not begin on a line.
+void Prefetch(std::span<const std::byte> Bytes) {
+  constexpr std::uintptr_t Line = 64;
+  const auto Address = [](const std::byte* Byte) { return reinterpret_cast<std::uintptr_t>(Byte); };
+  const std::uintptr_t End = Address(Bytes.data() + Bytes.size());
+  for (std::uintptr_t At = Address(Bytes.data()) & ~(Line - 1); At < End; At += Line)
+    __builtin_prefetch(reinterpret_cast<const void*>(At));
+}
+void Prefetch(std::span<const double> Values) { Prefetch(std::as_bytes(Values)); }
+
 QUAD AsQuad(QUAD X) { return X; }
 QUAD AsQuad(DOUBLEDOUBLE X) { return ToQuad(X); }
 
@@ -77,9 +87,12 @@ class EVALUATION {
       }
       if (Source[ID] == ID && !SetPMatrices(Node)) Failed = true;
     }
+    const std::span<const int> Copies = Tree.Copies;
 #pragma omp for schedule(static)
-    for (int ID = 1; ID < Tree.NoNodes(); ID++) {
-      if (Source[ID] == ID || Failed) continue;
+    for (size_t At = 0; At < Copies.size(); At++) {
+      if (Failed) continue;
+      if (At + CopiesAhead < Copies.size()) PrefetchSource(Copies[At + CopiesAhead]);
+      const int ID = Copies[At];
       if (Lengths[ID] != Lengths[Source[ID]] || ModelOf(ID) != ModelOf(Source[ID])) {
         if (!SetPMatrices(*Tree.NodeList[ID])) Failed = true;
         continue;
@@ -88,6 +101,17 @@ class EVALUATION {
         for (int Cat = 0; Cat < Rates.GammaCats(); Cat++)
           std::ranges::copy(Set.Category[Cat][Source[ID]], Set.Category[Cat][ID].begin());
     }
+  }
+
+  // A copy's source lies anywhere in the tree. On a tree of 50,000 taxa, where it has left the
+  // caches, waiting for it made the copies cost more than making the matrices would.
+  static constexpr size_t CopiesAhead = 16;
+
+  void PrefetchSource(int ID) const {
+    const int Source = Tree.SameLengthAs[ID];
+    __builtin_prefetch(&Tree.MatchedLengths[Source]);
+    for (const PSET& Set : Work.PMatrix)
+      for (int Cat = 0; Cat < Rates.GammaCats(); Cat++) Prefetch(Set.Category[Cat][Source]);
   }
 
   int ModelOf(int ID) const { return Opt.Model == MODEL_DISC_HETERO ? Rates.Hetero.Map[ID] : 0; }
@@ -224,7 +248,7 @@ class EVALUATION {
   template <class REAL>
   void RunSteps(const SITEPASS<REAL>& Pass, std::span<const STEP> Steps) const {
     for (size_t At = 0; At < Steps.size(); At++) {
-      if (At + StepsAhead < Steps.size()) Prefetch(Pass, Steps[At + StepsAhead]);
+      if (At + StepsAhead < Steps.size()) PrefetchStep(Pass, Steps[At + StepsAhead]);
       RunStep(Pass, Steps[At]);
     }
   }
@@ -240,25 +264,13 @@ class EVALUATION {
   static constexpr size_t StepsAhead = 8;
 
   template <class REAL>
-  static void Prefetch(const SITEPASS<REAL>& Pass, const STEP& Step) {
+  static void PrefetchStep(const SITEPASS<REAL>& Pass, const STEP& Step) {
     if (!Step.Plain) return;
     for (const BRANCH Child : Step.Children) {
       Prefetch(Pass.PMatrix[Child.ID]);
       if (!Child.Tip()) Prefetch(std::as_bytes(Pass.Row(Child.ID)));
     }
   }
-
-  // Every line that the bytes touch: a row or a matrix need not begin on a line.
-  static void Prefetch(std::span<const std::byte> Bytes) {
-    constexpr std::uintptr_t Line = 64;
-    const auto Address = [](const std::byte* Byte) {
-      return reinterpret_cast<std::uintptr_t>(Byte);
-    };
-    const std::uintptr_t End = Address(Bytes.data() + Bytes.size());
-    for (std::uintptr_t At = Address(Bytes.data()) & ~(Line - 1); At < End; At += Line)
-      __builtin_prefetch(reinterpret_cast<const void*>(At));
-  }
-  static void Prefetch(std::span<const double> Values) { Prefetch(std::as_bytes(Values)); }
 
   template <class REAL>
   void Finish(const SITEPASS<REAL>& Pass, int Site, int Cat) {
