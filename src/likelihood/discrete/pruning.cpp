@@ -24,15 +24,18 @@ auto ReportedRow(auto& Trees, int No, int Site) {
       .subspan(Row * Trees.NoOfStates, Trees.Pruning.Sites[Site].NoOfStates);
 }
 
-// Every line that the bytes touch: a row or a matrix need not begin on a line.
-void Prefetch(std::span<const std::byte> Bytes) {
-  constexpr std::uintptr_t Line = 64;
-  const auto Address = [](const std::byte* Byte) { return reinterpret_cast<std::uintptr_t>(Byte); };
-  const std::uintptr_t End = Address(Bytes.data() + Bytes.size());
-  for (std::uintptr_t At = Address(Bytes.data()) & ~(Line - 1); At < End; At += Line)
-    __builtin_prefetch(reinterpret_cast<const void*>(At));
+// Every line that the bytes touch, which a row or a matrix that does not begin on a line spreads
+// over one more of: addresses at most a line apart, from the first byte to the last, meet each.
+// The compiler takes a function of nothing but prefetches for one without effects, and drops its
+// calls, unless it is inlined first: so these always are.
+#define PREFETCHES [[gnu::always_inline]] inline
+
+PREFETCHES void Prefetch(std::span<const std::byte> Bytes) {
+  constexpr size_t Line = 64;
+  for (size_t Byte = 0; Byte < Bytes.size(); Byte += Line) __builtin_prefetch(&Bytes[Byte]);
+  if (!Bytes.empty()) __builtin_prefetch(&Bytes.back());
 }
-void Prefetch(std::span<const double> Values) { Prefetch(std::as_bytes(Values)); }
+PREFETCHES void Prefetch(std::span<const double> Values) { Prefetch(std::as_bytes(Values)); }
 
 QUAD AsQuad(QUAD X) { return X; }
 QUAD AsQuad(DOUBLEDOUBLE X) { return ToQuad(X); }
@@ -107,7 +110,7 @@ class EVALUATION {
   // caches, waiting for it made the copies cost more than making the matrices would.
   static constexpr size_t CopiesAhead = 16;
 
-  void PrefetchSource(int ID) const {
+  PREFETCHES void PrefetchSource(int ID) const {
     const int Source = Tree.SameLengthAs[ID];
     __builtin_prefetch(&Tree.MatchedLengths[Source]);
     for (const PSET& Set : Work.PMatrix)
@@ -264,7 +267,7 @@ class EVALUATION {
   static constexpr size_t StepsAhead = 8;
 
   template <class REAL>
-  static void PrefetchStep(const SITEPASS<REAL>& Pass, const STEP& Step) {
+  PREFETCHES static void PrefetchStep(const SITEPASS<REAL>& Pass, const STEP& Step) {
     if (!Step.Plain) return;
     for (const BRANCH Child : Step.Children) {
       Prefetch(Pass.PMatrix[Child.ID]);
