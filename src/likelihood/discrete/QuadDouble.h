@@ -407,7 +407,7 @@ struct SITEPASS {
     };
 
     if (Child.Tip()) {
-      const int Taxon = TipTaxa.empty() ? Child.Taxa->Index : TipTaxa[Child.ID];
+      const int Taxon = Branch(Child).Taxon;
       if (const int Only = Site.OnlyState[Taxon]; Only != Unset) return AddState(Only, true);
       const std::vector<int>& States = Site.TipStates[Taxon];
       for (const int To : States) AddState(To, To == States.front());

@@ -61,8 +61,9 @@ void SetWalks(TREES& Trees) {
   PRUNING& Work = Trees.Pruning;
   Work.Walks.clear();
   Work.Groups.clear();
-  for (const TREE& Tree : Trees.Tree) {
-    const std::vector<int>& TipTaxa = Work.TipTaxa[Work.Walks.size()];
+  for (int TreeNo = 0; TreeNo < Trees.NoOfTrees(); TreeNo++) {
+    const TREE& Tree = Trees.Tree[TreeNo];
+    const std::vector<int>& TipTaxa = Work.TipTaxa[TreeNo];
     const auto Branch = [&](const NODE* Child) { return BRANCH{Child->ID, TipTaxa[Child->ID]}; };
     const auto StepOf = [&](const NODE& Node) {
       STEP Step;
