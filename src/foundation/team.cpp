@@ -18,15 +18,21 @@ TEAM::TEAM(double Nanoseconds, int Cores) {
 void TEAM::Record(bool Alone, double Seconds) {
   constexpr double MostCredit = 0.05;  // forgives a hiccup, but not a machine that has filled up
   constexpr double TrialShare = 0.02;  // of its time, a run may lose to trying the team again
+  // The team's first run also starts its threads, a cost that no later run pays.
+  if (!Alone && !Started) {
+    Started = true;
+    return;
+  }
   if (Alone) AloneSeconds = Seconds;
   const double Gain = Alone ? TrialShare * Seconds : AloneSeconds - Seconds;
   Balance = std::min(Balance + Gain, MostCredit);
   if (Alone) return;
-  // Threads that have only just started can take tens of milliseconds to run at speed: the first
-  // two runs of a team of eight took 15 ms each where later ones took 0.2, for 120 sites of 92
-  // taxa. Held against it in full, that kept the team standing down for a thousand runs. After L
-  // losing runs in a row the debt is at most what 2^L runs alone repay, so that a loss is repaid
-  // in full only where the team goes on losing, as on a machine that has filled up.
+  // A hiccup, such as a thread that the system started beside another and has not yet moved, can
+  // make a few runs slow where later ones are fast: two runs of 15 ms, where later ones took 0.2,
+  // for 120 sites of 92 taxa. Held against the team in full, they kept it standing down for a
+  // thousand runs. After L losing runs in a row the debt is at most what 2^L runs alone repay, so
+  // that a loss is repaid in full only where the team goes on losing, as on a machine that has
+  // filled up.
   constexpr int MostDoublings = 30;
   LossesInARow = Gain < 0 ? std::min(LossesInARow + 1, MostDoublings) : 0;
   const double MostDebt = std::ldexp(TrialShare * AloneSeconds, LossesInARow);

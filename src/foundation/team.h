@@ -1,6 +1,8 @@
 // The threads that share one recurring piece of work, when and while that is faster.
 #pragma once
 
+#include "foundation/threaded.h"
+
 namespace cladovex {
 
 // Threads that wait for each other on a busy machine can be a hundred times slower than one, so a
@@ -23,8 +25,13 @@ class TEAM {
     if (Alone) {
       Work();
     } else {
+      const bool Starts = !Started;
+      const PROCESSORS Processors = Starts ? PROCESSORS::FromHere() : PROCESSORS();
 #pragma omp parallel num_threads(Threads)
-      Work();
+      {
+        if (Starts) Processors.MoveTo(GetThreadNo());
+        Work();
+      }
     }
     Record(Alone, Clock(Alone) - Start);
   }
@@ -40,6 +47,7 @@ class TEAM {
   double AloneSeconds = 0;  // of the last run alone
   double Balance = 0;       // the seconds that the team has lately gained over that
   int LossesInARow = 0;     // of the team's runs against the last alone
+  bool Started = false;     // by the first run together
 };
 
 }  // namespace cladovex

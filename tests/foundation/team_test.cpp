@@ -1,6 +1,7 @@
 #include "foundation/team.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include "foundation/threaded.h"
 
@@ -44,6 +45,31 @@ TEST(Team, TriesAgainSoonAfterItsFirstRunsWereSlow) {
     Total += Seconds;
   }
   EXPECT_LT(Total / 200, 0.0005);
+}
+
+TEST(Team, DoesNotHoldTheRunThatStartsItsThreadsAgainstIt) {
+  TEAM Team(1e6, 8);
+  Team.Record(true, 0.001);
+  Team.Record(false, 0.015);
+  EXPECT_FALSE(Team.StandsDown());
+  Team.Record(false, 0.015);
+  EXPECT_TRUE(Team.StandsDown());
+}
+
+TEST(Processors, LeaveAMovedThreadFreeToRunAnywhereItMayBefore) {
+  const auto Allowed = [] {
+    cpu_set_t Set;
+    CPU_ZERO(&Set);
+    EXPECT_EQ(sched_getaffinity(0, sizeof Set, &Set), 0);
+    return Set;
+  };
+  const cpu_set_t Before = Allowed();
+  const PROCESSORS Processors = PROCESSORS::FromHere();
+  for (int No = 0; No < 4; No++) {
+    Processors.MoveTo(No);
+    const cpu_set_t After = Allowed();
+    EXPECT_TRUE(CPU_EQUAL(&Before, &After)) << No;
+  }
 }
 
 }  // namespace
