@@ -26,6 +26,7 @@ class TEAM {
       Work();
     } else {
       const bool Starts = !Started;
+      if (Starts) StartThreads();
       const PROCESSORS Processors = Starts ? PROCESSORS::FromHere() : PROCESSORS();
 #pragma omp parallel num_threads(Threads)
       {
@@ -41,6 +42,7 @@ class TEAM {
   void Record(bool Alone, double Seconds);
 
  private:
+  static void StartThreads();
   static double Clock(bool Alone);
 
   int Threads = 1;
