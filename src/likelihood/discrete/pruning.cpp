@@ -91,6 +91,7 @@ class EVALUATION {
       if (Source[ID] == ID && !SetPMatrices(Node)) Failed = true;
     }
     const std::span<const int> Copies = Tree.Copies;
+    if (Copies.empty()) return;  // where no length repeats, without the loop's barrier
 #pragma omp for schedule(static)
     for (size_t At = 0; At < Copies.size(); At++) {
       if (Failed) continue;
