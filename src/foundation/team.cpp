@@ -41,12 +41,12 @@ void TEAM::Record(bool Alone, double Seconds) {
 }
 
 // The OpenMP runtime's threads spin while they wait for each other, unless it runs more threads
-// than there are processors; and a system may start a thread on the processor of the thread that
-// started it, where it waits behind the spinning starter for the scheduler's next tick. Started in
-// a region of one thread more than the processors, the threads wait without spinning until all
-// have started, and later regions, of fewer threads, spin again. For 120 sites of 92 taxa on an
-// idle machine of 15 processors, the first five runs of a team of eight took 2.0 to 2.3 ms so;
-// without, 1.6 in three processes of eight and 3.6 to 5.0 in the others.
+// than there are processors, and a thread started beside its starter waits behind the spinning
+// starter (see PROCESSORS::MoveTo). Started in a region of one thread more than the processors,
+// the threads wait without spinning until all have started; later regions, of fewer threads, spin
+// again. For 120 sites of 92 taxa on an idle machine of 15 processors, the first five runs of a
+// team of eight took 2.0 to 2.3 ms so; without, 1.6 in three processes of eight and 3.6 to 5.0 in
+// the others.
 void TEAM::StartThreads() {
   std::atomic<int> Arrived = 0;  // gives the region work, which the compiler does not drop
 #pragma omp parallel num_threads(GetMaxThreads() + 1)
