@@ -10,6 +10,7 @@
 #include "foundation/doubledouble.h"
 #include "foundation/matrix.h"
 #include "foundation/quad.h"
+#include "foundation/lined.h"
 #include "foundation/team.h"
 #include "records/model.h"
 
@@ -101,7 +102,7 @@ struct STEP {
 // The transition matrices for one number of states.
 struct PSET {
   int NoOfStates = 0;
-  std::vector<MATRIX> Category;  // per gamma category a row per NODE::ID, which holds its matrix
+  std::vector<LINEDROWS<double>> Category;  // per gamma category a row per NODE::ID: its matrix
 };
 
 struct PRUNING {
@@ -116,7 +117,7 @@ struct PRUNING {
   std::vector<std::vector<QUAD>> QuadPartial;  // a row of conditional likelihoods per NODE::ID
   std::vector<std::vector<int>> Scales;        // beside each, the powers of two taken out per row
   std::vector<std::vector<int>> Apart;         // and per state, the further ones of a state apart
-  std::vector<std::vector<DOUBLEDOUBLE>> DoublePartial;  // the same rows, for the faster pass
+  std::vector<LINED<DOUBLEDOUBLE>> DoublePartial;  // the same rows, for the faster pass
   // Per tree, by NODE::ID, a tip's TAXA::Index: read in the order of the walk, not from each taxon.
   std::vector<std::vector<int>> TipTaxa;
   // Per tree, its internal nodes as steps: children before parents, and where the threads share

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "foundation/linalg.h"
+#include "foundation/lined.h"
 #include "foundation/matrix.h"
 #include "support/harness.h"
 #include "support/matrices.h"
@@ -218,6 +219,21 @@ TEST(LeastSquares, TellsAColumnOrAResponseThatTheOthersMake) {
     EXPECT_EQ(OutcomeOf(A, Y), LSFIT::Exact) << Weight;
     Y[4] += 1e-9;
     EXPECT_EQ(OutcomeOf(A, Y), LSFIT::Fitted) << Weight;
+  }
+}
+
+// The pruning's rows are read a line at a time, so each array must begin on one, whatever the
+// allocator would give a plain vector of that size; and a row is its stretch of the block.
+TEST(Matrix, KeepsRowsOfOneWidthInOneBlockThatBeginsOnALine) {
+  for (const int Rows : {1, 3, 1000, 100000}) {
+    LINEDROWS<double> Matrices(Rows, 16);
+    EXPECT_EQ(std::bit_cast<std::uintptr_t>(Matrices.Data.data()) % 64, 0U) << Rows;
+    EXPECT_EQ(Matrices.Data.size(), Rows * 16U);
+    Matrices[Rows - 1][15] = 7;
+    EXPECT_EQ(Matrices.Data.back(), 7);
+    EXPECT_EQ(Matrices[Rows - 1].size(), 16U);
+    const LINED<std::int64_t> Values(Rows + 1, 3);
+    EXPECT_EQ(std::bit_cast<std::uintptr_t>(Values.data()) % 64, 0U) << Rows;
   }
 }
 

@@ -97,9 +97,9 @@ TEST(Lanes, GiveTheScalarStepBitForBit) {
     PREPARED Run(Model, ANALYSIS_ML, Sample);
     PRUNING& Work = Run.Trees.Pruning;
     const SITE& Site = Work.Sites[0];
-    MATRIX& P = Work.PMatrix[Site.PSet].Category[0];
+    LINEDROWS<double>& P = Work.PMatrix[Site.PSet].Category[0];
     const TREE& OnTree = Run.Trees.Tree[0];
-    std::vector<DOUBLEDOUBLE>& Rows = Work.DoublePartial[0];
+    LINED<DOUBLEDOUBLE>& Rows = Work.DoublePartial[0];
     std::vector<int>& Scales = Work.Scales[0];
     std::atomic<bool> ScalarLost = false, LanesLost = false;
     const SITEPASS<DOUBLEDOUBLE> Scalar = {Run.Opt,     Run.Trees, Site,           P, Rows, Scales,
@@ -118,7 +118,7 @@ TEST(Lanes, GiveTheScalarStepBitForBit) {
       for (int Index = 0; Index < std::ssize(Rows); Index++)
         Rows[Index] = Draw.Value(KindOf(Index / 3));
       for (int& Scale : Scales) Scale = Draw.Scale();
-      const std::vector<DOUBLEDOUBLE> Drawn = Rows;
+      const LINED<DOUBLEDOUBLE> Drawn = Rows;
 
       for (const NODE* Node : OnTree.NodeList) {
         if (Node->Tip()) continue;

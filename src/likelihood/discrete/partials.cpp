@@ -92,7 +92,7 @@ void AllocLHInfo(const OPTIONS& Opt, TREES& Trees) {
     const auto Set = std::ranges::find(Work.PMatrix, N, &PSET::NoOfStates);
     Site.PSet = static_cast<int>(Set - Work.PMatrix.begin());
     if (Set == Work.PMatrix.end())
-      Work.PMatrix.push_back({N, std::vector(NoCats, MATRIX(Trees.MaxNodes, N * N))});
+      Work.PMatrix.push_back({N, std::vector(NoCats, LINEDROWS<double>(Trees.MaxNodes, N * N))});
     Products += static_cast<double>(NoCats) * Trees.MaxNodes * N * N;
   }
 
@@ -109,7 +109,7 @@ void AllocLHInfo(const OPTIONS& Opt, TREES& Trees) {
   Work.Scales.assign(Work.QuadPartial.size(), std::vector<int>(Trees.MaxNodes));
   Work.Apart.assign(Work.QuadPartial.size(), std::vector<int>(Trees.MaxNodes * Width));
   Work.DoublePartial.assign(Work.QuadPartial.size(),
-                            std::vector<DOUBLEDOUBLE>(Trees.MaxNodes * Width));
+                            LINED<DOUBLEDOUBLE>(Trees.MaxNodes * Width));
   Work.Reported.resize((1 + Opt.RecNodes.size()) * Trees.NoOfSites * Width);
   for (const TREE& Tree : Trees.Tree) {
     std::vector<int>& Taxa = Work.TipTaxa.emplace_back(Tree.NoNodes(), Unset);

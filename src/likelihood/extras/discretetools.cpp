@@ -38,7 +38,7 @@ void CreatIndepPMatrix(double T, std::span<double> P, double A, double B) {
   P[3] = 1 - P[2];
 }
 
-const MATRIX& LastPMatrices(const TREES& Trees, int Site) {
+const LINEDROWS<double>& LastPMatrices(const TREES& Trees, int Site) {
   return Trees.Pruning.PMatrix[Trees.Pruning.Sites[Site].PSet].Category.front();
 }
 

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "foundation/matrix.h"
+#include "foundation/lined.h"
 #include "records/options.h"
 #include "records/trees.h"
 
@@ -19,7 +20,7 @@ void CreatIndepPMatrix(double T, std::span<double> P, double A, double B);
 
 // A site's transition matrices in the last evaluation, of the first gamma category if there are
 // several: a row per NODE::ID.
-const MATRIX& LastPMatrices(const TREES& Trees, int Site);
+const LINEDROWS<double>& LastPMatrices(const TREES& Trees, int Site);
 
 // The pruning step of an internal node in doubles, with those matrices. Partial has a row per
 // NODE::ID and a column per state of the site. With Recurse the nodes below are done first.
