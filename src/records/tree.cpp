@@ -3,7 +3,7 @@
 namespace cladovex {
 
 NODE& AddNode(TREE& Tree, NODE* Ans) {
-  NODE& Node = Tree.Nodes.emplace_back();
+  NODE& Node = Tree.Nodes.emplace_back(Tree.Lengths.Add(Unset));
   Node.Ans = Ans;
   if (Ans == nullptr)
     Tree.Root = &Node;
@@ -15,6 +15,7 @@ NODE& AddNode(TREE& Tree, NODE* Ans) {
 void SetNodeList(TREE& Tree) {
   Tree.NodeList.clear();
   Tree.Tips.clear();
+  Tree.LengthOf.clear();
   std::vector<NODE*> Waiting = {Tree.Root};
   while (!Waiting.empty()) {
     NODE* Node = Waiting.back();
@@ -24,6 +25,7 @@ void SetNodeList(TREE& Tree) {
     Node->NoTaxa = Node->Tip() ? 1 : 0;
     Node->FirstTip = static_cast<int>(Tree.Tips.size());
     Tree.NodeList.push_back(Node);
+    Tree.LengthOf.push_back(&Node->Length);
     if (Node->Tip()) Tree.Tips.push_back(Node);
     Waiting.insert(Waiting.end(), Node->NodeList.rbegin(), Node->NodeList.rend());
   }

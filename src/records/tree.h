@@ -10,6 +10,7 @@
 #include <span>
 #include <vector>
 
+#include "foundation/stable.h"
 #include "records/convar.h"
 #include "records/model.h"
 #include "records/taxa.h"
@@ -19,12 +20,18 @@ namespace cladovex {
 // A length that a tree string does not give: no number that a file can hold, -1 included.
 inline constexpr double NoLength = std::numeric_limits<double>::quiet_NaN();
 
+// A node's length lives where its maker keeps it, a tree's in TREE::Lengths (AddNode), so that a
+// copy would share it: nodes are never copied.
 struct NODE {
+  explicit NODE(double& InTree) : Length(InTree) {}
+  NODE(const NODE&) = delete;
+  NODE& operator=(const NODE&) = delete;
+
   NODE* Ans = nullptr;          // the parent
   std::vector<NODE*> NodeList;  // the children, in the order of the tree string
   TAXA* Taxa = nullptr;         // tips only
 
-  double Length = Unset;      // the working length, which edits and transforms change
+  double& Length;             // the working length, which edits and transforms change
   double UserLength = Unset;  // the length that transforms start from
   double DistToRoot = Unset;
 
@@ -47,6 +54,11 @@ using NODESPAN = std::span<NODE* const>;
 struct TREE {
   std::deque<NODE> Nodes;       // owns every node ever added, so that pointers survive edits
   std::vector<NODE*> NodeList;  // pre-order, root first
+  // Each node's NODE::Length, and by NODE::ID where it lies. An evaluation reads every length on
+  // every pass: on a tree of 50,000 taxa, reading them from the nodes themselves, which lie spread
+  // over megabytes, made a chain's iteration 3% slower.
+  STABLELIST<double> Lengths;
+  std::vector<const double*> LengthOf;
   std::vector<NODE*> Tips;      // left to right
   NODE* Root = nullptr;
 

@@ -21,6 +21,12 @@ std::vector<FIELD> Column(NODESPAN Nodes, FIELD NODE::*Field) {
   return Values;
 }
 
+std::vector<double> Lengths(NODESPAN Nodes) {
+  std::vector<double> Values;
+  for (const NODE* Node : Nodes) Values.push_back(Node->Length);
+  return Values;
+}
+
 TEST(NodeList, FollowsAnAdditionInTheMiddle) {
   TREES Trees = LoadFixture(3, {"((1:1,2:2):3,3:4)"});
   TREE& Tree = Trees.Tree[0];
@@ -30,7 +36,10 @@ TEST(NodeList, FollowsAnAdditionInTheMiddle) {
   EXPECT_THAT(Column(Tree.NodeList, &NODE::ID), ElementsAre(0, 1, 2, 3, 4, 5));
   EXPECT_THAT(Column(Tree.NodeList, &NODE::NoBelow), ElementsAre(5, 3, 0, 0, 0, 0));
   EXPECT_THAT(Column(Tree.NodeList, &NODE::NoTaxa), ElementsAre(4, 3, 1, 1, 1, 1));
-  EXPECT_THAT(Column(Tree.SubTree(Clade), &NODE::Length), ElementsAre(3, 1, 2, Unset));
+  EXPECT_THAT(Lengths(Tree.SubTree(Clade)), ElementsAre(3, 1, 2, Unset));
+  // The evaluations read the lengths by ID from where the tree keeps them.
+  for (int ID = 0; ID < Tree.NoNodes(); ID++)
+    EXPECT_EQ(Tree.LengthOf[ID], &Tree.NodeList[ID]->Length) << ID;
 }
 
 TEST(FindNode, TakesTheSmallestCladeAndOfEqualOnesTheOuter) {
@@ -76,7 +85,7 @@ TEST(Walks, LeaveOutTheBranchAboveTheirNode) {
 
   ScaleSubTree(Tree, Clade, 10);
   TreeBLToPower(Tree, 2);
-  EXPECT_THAT(Column(Tree.NodeList, &NODE::Length), ElementsAre(50, 9, 100, 400, 16));
+  EXPECT_THAT(Lengths(Tree.NodeList), ElementsAre(50, 9, 100, 400, 16));
   ReSetBranchLength(Tree);
   EXPECT_EQ(TreeString(Tree, 1), "((1:1.0,2:2.0):3.0,3:4.0)");
   EXPECT_EQ(ErrorOf([&] { ScaleSubTree(Tree, *Tree.NodeList[2], 2); }),

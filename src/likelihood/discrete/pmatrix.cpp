@@ -349,7 +349,7 @@ void MatchEqualLengths(TREE& Tree) {
 
   std::vector<std::uint64_t>& Lengths = Tree.MatchedLengths;
   Lengths.resize(N);
-  for (int ID = 0; ID < N; ID++) Lengths[ID] = LengthBits(*Tree.NodeList[ID]);
+  for (int ID = 0; ID < N; ID++) Lengths[ID] = LengthBits(*Tree.LengthOf[ID]);
   Tree.LengthsMoved = false;
   Source.resize(N);
   Tree.ByLength.resize(N - 1);

@@ -32,9 +32,7 @@ void MatchEqualLengths(TREE& Tree);
 
 // A length as MatchEqualLengths compares it: as bits, so that -0 is not taken for 0, and a missing
 // length only for itself.
-inline std::uint64_t LengthBits(const NODE& Node) {
-  return std::bit_cast<std::uint64_t>(Node.Length);
-}
+inline std::uint64_t LengthBits(double Length) { return std::bit_cast<std::uint64_t>(Length); }
 
 // The closed form for N states and one rate for every transition (Jukes and Cantor 1969). False
 // when a negative rate or length gives negative entries.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <numeric>
@@ -74,21 +75,26 @@ class EVALUATION {
 
  private:
   // A branch as long as an earlier one of the same model takes a copy of its matrices. The lengths
-  // are read once, in the order of the nodes, and kept beside the matching: a branch no longer as
-  // long as the one it was matched with makes its own, and a moved length has the next evaluation
-  // match the tree anew.
+  // are read once, from where the tree keeps them, and kept beside the matching: a branch no
+  // longer as long as the one it was matched with makes its own, and a moved length has the next
+  // evaluation match the tree anew.
+  //
+  // Here and in SetPMatrices what the loops read is held in locals, which no call can change:
+  // read through the records, every call to make a matrix had them fetched again, which at 50,000
+  // taxa took 3% of an iteration.
   void SetAllPMatrix() {
-    const std::vector<int>& Source = Tree.SameLengthAs;
-    std::vector<std::uint64_t>& Lengths = Tree.MatchedLengths;
+    const std::span<const int> Source = Tree.SameLengthAs;
+    const std::span<std::uint64_t> Lengths = Tree.MatchedLengths;
+    const std::span<const double* const> LengthOf = Tree.LengthOf;
 #pragma omp for schedule(static)
-    for (int ID = 1; ID < Tree.NoNodes(); ID++) {
+    for (int ID = 1; ID < std::ssize(LengthOf); ID++) {
       if (Failed) continue;
-      const NODE& Node = *Tree.NodeList[ID];
-      if (const std::uint64_t Now = LengthBits(Node); Now != Lengths[ID]) {
+      const double Length = *LengthOf[ID];
+      if (const std::uint64_t Now = LengthBits(Length); Now != Lengths[ID]) {
         Lengths[ID] = Now;
         Moved = true;
       }
-      if (Source[ID] == ID && !SetPMatrices(Node)) Failed = true;
+      if (Source[ID] == ID && !SetPMatrices(ID, Length)) Failed = true;
     }
     const std::span<const int> Copies = Tree.Copies;
     if (Copies.empty()) return;  // where no length repeats, without the loop's barrier
@@ -98,7 +104,7 @@ class EVALUATION {
       if (At + CopiesAhead < Copies.size()) PrefetchSource(Copies[At + CopiesAhead]);
       const int ID = Copies[At];
       if (Lengths[ID] != Lengths[Source[ID]] || ModelOf(ID) != ModelOf(Source[ID])) {
-        if (!SetPMatrices(*Tree.NodeList[ID])) Failed = true;
+        if (!SetPMatrices(ID, std::bit_cast<double>(Lengths[ID]))) Failed = true;
         continue;
       }
       for (PSET& Set : Work.PMatrix)
@@ -120,16 +126,18 @@ class EVALUATION {
 
   int ModelOf(int ID) const { return Opt.Model == MODEL_DISC_HETERO ? Rates.Hetero.Map[ID] : 0; }
 
-  bool SetPMatrices(const NODE& Node) {
-    const double Length = Rates.Kappa == Unset ? Node.Length : std::pow(Node.Length, Rates.Kappa);
-    const int Model = ModelOf(Node.ID);
+  bool SetPMatrices(int ID, double Length) {
+    if (Rates.Kappa != Unset) Length = std::pow(Length, Rates.Kappa);
+    INVINFO& Info = Work.InvInfo[ModelOf(ID)];
+    const std::span<const double> Multipliers = Rates.GammaMults;
+    const bool Analytical = Opt.AnalyticalP;
     for (PSET& Set : Work.PMatrix)
-      for (int Cat = 0; Cat < Rates.GammaCats(); Cat++) {
-        const double T = Length * Rates.GammaMults[Cat];
-        const std::span<double> P = Set.Category[Cat][Node.ID];
-        const bool Valid = Opt.AnalyticalP
+      for (size_t Cat = 0; Cat < Multipliers.size(); Cat++) {
+        const double T = Length * Multipliers[Cat];
+        const std::span<double> P = Set.Category[Cat][ID];
+        const bool Valid = Analytical
                                ? SetAnalyticalPMatrix(Set.NoOfStates, Rates.FullRates[0], T, P)
-                               : SetStdPMatrix(Work.InvInfo[Model], T, P);
+                               : SetStdPMatrix(Info, T, P);
         if (!Valid) return false;
       }
     return true;

@@ -50,9 +50,9 @@ std::vector<std::string> ContrastLines(CONTRAST& Contrast, const NODE& Node) {
 
 // The merger so far stands in as a first child, on a branch of length 0.
 void AddPolyContrast(NODE& Child, CONTRAST& Contrast) {
-  NODE Merger, Pair;
+  double MergerLength = 0, PairLength = Unset;
+  NODE Merger(MergerLength), Pair(PairLength);
   Merger.ID = Pair.ID = Child.Ans->ID;
-  Merger.Length = 0;
   Pair.NodeList = {&Merger, &Child};
   LinCalcContrast(Pair, Contrast);
 }
