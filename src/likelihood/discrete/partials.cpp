@@ -83,6 +83,16 @@ void SetWalks(TREES& Trees) {
   }
 }
 
+// Count arrays, each made where it is kept: copies of one made beforehand had every page of the
+// large ones written twice, which on a tree of 50,000 taxa took 10 ms.
+template <class ARRAY>
+std::vector<ARRAY> EachMade(size_t Count, const auto&... Size) {
+  std::vector<ARRAY> Arrays;
+  Arrays.reserve(Count);
+  for (size_t No = 0; No < Count; No++) Arrays.emplace_back(Size...);
+  return Arrays;
+}
+
 void AllocLHInfo(const OPTIONS& Opt, TREES& Trees) {
   PRUNING& Work = Trees.Pruning;
   const int NoCats = Opt.UseGamma ? Opt.GammaCats : 1;
@@ -92,7 +102,7 @@ void AllocLHInfo(const OPTIONS& Opt, TREES& Trees) {
     const auto Set = std::ranges::find(Work.PMatrix, N, &PSET::NoOfStates);
     Site.PSet = static_cast<int>(Set - Work.PMatrix.begin());
     if (Set == Work.PMatrix.end())
-      Work.PMatrix.push_back({N, std::vector(NoCats, LINEDROWS<double>(Trees.MaxNodes, N * N))});
+      Work.PMatrix.push_back({N, EachMade<LINEDROWS<double>>(NoCats, Trees.MaxNodes, N * N)});
     Products += static_cast<double>(NoCats) * Trees.MaxNodes * N * N;
   }
 
@@ -103,13 +113,11 @@ void AllocLHInfo(const OPTIONS& Opt, TREES& Trees) {
   const int NoModels = Opt.Model == MODEL_DISC_HETERO ? HETERO::NoModels : 1;
   Work.InvInfo.assign(NoModels, INVINFO(Trees.NoOfStates, Work.Team.Size()));
 
-  const size_t Width = Trees.NoOfStates;
-  Work.QuadPartial.assign(Work.ShareSites ? Work.Team.Size() : 1,
-                          std::vector<QUAD>(Trees.MaxNodes * Width));
-  Work.Scales.assign(Work.QuadPartial.size(), std::vector<int>(Trees.MaxNodes));
-  Work.Apart.assign(Work.QuadPartial.size(), std::vector<int>(Trees.MaxNodes * Width));
-  Work.DoublePartial.assign(Work.QuadPartial.size(),
-                            LINED<DOUBLEDOUBLE>(Trees.MaxNodes * Width));
+  const size_t Width = Trees.NoOfStates, Rows = Work.ShareSites ? Work.Team.Size() : 1;
+  Work.QuadPartial = EachMade<std::vector<QUAD>>(Rows, Trees.MaxNodes * Width);
+  Work.Scales = EachMade<std::vector<int>>(Rows, Trees.MaxNodes);
+  Work.Apart = EachMade<std::vector<int>>(Rows, Trees.MaxNodes * Width);
+  Work.DoublePartial = EachMade<LINED<DOUBLEDOUBLE>>(Rows, Trees.MaxNodes * Width);
   Work.Reported.resize((1 + Opt.RecNodes.size()) * Trees.NoOfSites * Width);
   for (const TREE& Tree : Trees.Tree) {
     std::vector<int>& Taxa = Work.TipTaxa.emplace_back(Tree.NoNodes(), Unset);
