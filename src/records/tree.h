@@ -54,13 +54,14 @@ using NODESPAN = std::span<NODE* const>;
 struct TREE {
   std::deque<NODE> Nodes;       // owns every node ever added, so that pointers survive edits
   std::vector<NODE*> NodeList;  // pre-order, root first
+  std::vector<NODE*> Tips;      // left to right
+  NODE* Root = nullptr;
+
   // Each node's NODE::Length, and by NODE::ID where it lies. An evaluation reads every length on
   // every pass: on a tree of 50,000 taxa, reading them from the nodes themselves, which lie spread
   // over megabytes, made a chain's iteration 3% slower.
   STABLELIST<double> Lengths;
   std::vector<const double*> LengthOf;
-  std::vector<NODE*> Tips;      // left to right
-  NODE* Root = nullptr;
 
   // The internal nodes by height: a group depends only on tips and on earlier groups.
   std::vector<std::vector<NODE*>> NodeGroups;
@@ -70,12 +71,12 @@ struct TREE {
   std::vector<double> OldDepths;    // by NODE::ID, the work of a transform of the depths
 
   // By NODE::ID, the first branch in NodeList of exactly the same length, whose transition
-  // matrices serve both; and the branches ordered by length, which finds them. MatchedLengths has
-  // the bits of each length as last matched or evaluated; an evaluation that finds one moved sets
-  // LengthsMoved, and the next matches anew.
+  // matrices serve both; and a table of the first branch of each length, which finds them.
+  // MatchedLengths has the bits of each length as last matched or evaluated; an evaluation that
+  // finds one moved sets LengthsMoved, and the next matches anew.
   std::vector<int> SameLengthAs;
   std::vector<int> Copies;  // the branches whose SameLengthAs is another, in the order of NodeList
-  std::vector<int> ByLength;
+  std::vector<int> FirstOfLength;
   std::vector<std::uint64_t> MatchedLengths;
   bool LengthsMoved = false;
 

@@ -191,6 +191,29 @@ TEST(DiscreteLh, BranchesShareMatricesOnlyWhileTheirLengthsAreEqual) {
   }
 }
 
+// Each branch is matched with the first of exactly its length, past however many others of the
+// same slot in the matching's table: lengths drawn from a few hundred, with 0, -0 and missing ones.
+TEST(DiscreteLh, MatchesEachBranchWithTheFirstOfExactlyItsLength) {
+  TREES Trees = LoadFixture(3000, {CombTree(3000, 0.1)});
+  TREE& Tree = Trees.Tree[0];
+  std::mt19937 Random(5);
+  const std::vector<double> Odd = {0.0, -0.0, NoLength};
+  for (NODE* Node : Tree.Branches()) {
+    const int Draw = std::uniform_int_distribution(0, 400)(Random);
+    Node->Length = Draw < 3 ? Odd[Draw] : Draw / 64.0;
+  }
+  MatchEqualLengths(Tree);
+  std::map<std::uint64_t, int> First;
+  std::vector<int> Copies;
+  for (int ID = 1; ID < Tree.NoNodes(); ID++) {
+    const int Expected = First.try_emplace(LengthBits(Tree.NodeList[ID]->Length), ID).first->second;
+    ASSERT_EQ(Tree.SameLengthAs[ID], Expected) << ID;
+    if (Expected != ID) Copies.push_back(ID);
+  }
+  EXPECT_EQ(Tree.Copies, Copies);
+  EXPECT_EQ(First.size(), 401U);
+}
+
 TEST(DiscreteLh, GammaAveragesTheCategoriesAtTheRootAndAtReportedNodes) {
   PREPARED Run(MODEL_DISC_DEP, ANALYSIS_MCMC, Pair, "gamma 4; kappa; addmrca N D E");
   Run.Rates.Kappa = 1.4;

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <numeric>
 #include <type_traits>
 #include <utility>
 
@@ -352,14 +351,19 @@ void MatchEqualLengths(TREE& Tree) {
   for (int ID = 0; ID < N; ID++) Lengths[ID] = LengthBits(*Tree.LengthOf[ID]);
   Tree.LengthsMoved = false;
   Source.resize(N);
-  Tree.ByLength.resize(N - 1);
-  std::iota(Tree.ByLength.begin(), Tree.ByLength.end(), 1);
-  std::ranges::sort(Tree.ByLength, {}, [&](int ID) { return std::pair(Lengths[ID], ID); });
   Source[0] = 0;
-  for (size_t Rank = 0; Rank < Tree.ByLength.size(); Rank++) {
-    const int ID = Tree.ByLength[Rank];
-    const bool AsBefore = Rank > 0 && Lengths[Tree.ByLength[Rank - 1]] == Lengths[ID];
-    Source[ID] = AsBefore ? Source[Tree.ByLength[Rank - 1]] : ID;
+  // Each length's first branch, found by open addressing in a table at most half full. Sorting
+  // the branches by length instead took 6 ms of a chain's start on a tree of 50,000 taxa.
+  const size_t Size = std::bit_ceil(2 * static_cast<size_t>(N));
+  const int Shift = 64 - std::countr_zero(Size);
+  std::vector<int>& First = Tree.FirstOfLength;
+  First.assign(Size, Unset);
+  for (int ID = 1; ID < N; ID++) {
+    constexpr std::uint64_t Spread = 0x9E3779B97F4A7C15;  // 2^64 over the golden ratio
+    size_t Slot = (Lengths[ID] * Spread) >> Shift;
+    while (First[Slot] != Unset && Lengths[First[Slot]] != Lengths[ID]) Slot = (Slot + 1) % Size;
+    if (First[Slot] == Unset) First[Slot] = ID;
+    Source[ID] = First[Slot];
   }
   Tree.Copies.clear();
   for (int ID = 1; ID < N; ID++)
