@@ -34,7 +34,8 @@ WORDS DataLineWords(std::string_view Line) {
 
 // The tokens of each taxon's last line, in the order of TREES::Taxa. Sets the number of sites.
 std::vector<WORDS> LoadTaxaData(const std::string& FileName, TREES& Trees) {
-  std::unordered_map<std::string_view, int> IndexOfName;
+  std::unordered_map<std::string, int> IndexOfName;
+  IndexOfName.reserve(Trees.Taxa.size());
   for (const auto& Taxa : Trees.Taxa) IndexOfName.emplace(Taxa->Name, Taxa->Index);
 
   const TEXTFILE File = LoadTextFile(FileName, true);
