@@ -1,6 +1,6 @@
-// Storage that begins on a cache line, for the arrays of rows that the pruning runs through on every
-// evaluation: a row of a line's size then lies on one line and not on two, and a matrix of two
-// lines on two and not three. On a tree of 50,000 taxa that took 3% off a chain's iteration.
+// Storage that begins on a cache line, for the arrays of rows that the pruning runs through on
+// every evaluation: a row of a line's size then lies on one line and not on two, and a matrix of
+// two lines on two and not three. On a tree of 50,000 taxa that took 3% off a chain's iteration.
 #pragma once
 
 #include <cstddef>

@@ -3,14 +3,15 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "foundation/doubledouble.h"
+#include "foundation/lined.h"
 #include "foundation/matrix.h"
 #include "foundation/quad.h"
-#include "foundation/lined.h"
 #include "foundation/team.h"
 #include "records/model.h"
 
@@ -103,6 +104,16 @@ struct STEP {
 struct PSET {
   int NoOfStates = 0;
   std::vector<LINEDROWS<double>> Category;  // per gamma category a row per NODE::ID: its matrix
+};
+
+// The matrices of one number of states and one gamma category, as the pruning reads them: a branch
+// as long as an earlier one reads that one's row, as TREE::MatrixOf has it. Without RowOf each
+// reads its own.
+struct MATRICES {
+  const LINEDROWS<double>& Rows;
+  std::span<const int> RowOf;
+
+  std::span<const double> operator[](int ID) const { return Rows[RowOf.empty() ? ID : RowOf[ID]]; }
 };
 
 struct PRUNING {

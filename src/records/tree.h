@@ -76,6 +76,9 @@ struct TREE {
   // finds one moved sets LengthsMoved, and the next matches anew.
   std::vector<int> SameLengthAs;
   std::vector<int> Copies;  // the branches whose SameLengthAs is another, in the order of NodeList
+  // By NODE::ID, whose matrices the last evaluation left for the branch: those of SameLengthAs,
+  // or where the lengths have parted since they were matched its own.
+  std::vector<int> MatrixOf;
   std::vector<int> FirstOfLength;
   std::vector<std::uint64_t> MatchedLengths;
   bool LengthsMoved = false;

@@ -102,8 +102,9 @@ TEST(Lanes, GiveTheScalarStepBitForBit) {
     LINED<DOUBLEDOUBLE>& Rows = Work.DoublePartial[0];
     std::vector<int>& Scales = Work.Scales[0];
     std::atomic<bool> ScalarLost = false, LanesLost = false;
-    const SITEPASS<DOUBLEDOUBLE> Scalar = {Run.Opt,     Run.Trees, Site,           P, Rows, Scales,
-                                           &ScalarLost, {},        Work.TipTaxa[0]};
+    // Every branch has a matrix of its own drawn, so each reads its own row.
+    const SITEPASS<DOUBLEDOUBLE> Scalar = {Run.Opt, Run.Trees,   Site, {P, {}},        Rows,
+                                           Scales,  &ScalarLost, {},   Work.TipTaxa[0]};
     SITEPASS<DOUBLEDOUBLE> InLanes = Scalar;
     InLanes.Lost = &LanesLost;
     ASSERT_TRUE(InLanes.InLanes());

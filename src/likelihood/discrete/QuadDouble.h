@@ -239,7 +239,7 @@ struct SITEPASS {
   const OPTIONS& Opt;
   const TREES& Trees;
   const SITE& Site;
-  const LINEDROWS<double>& PMatrix;
+  MATRICES PMatrix;
   std::span<REAL> Rows;
   std::span<int> Scales = {};
   std::atomic<bool>* Lost = nullptr;

@@ -368,6 +368,7 @@ void MatchEqualLengths(TREE& Tree) {
   Tree.Copies.clear();
   for (int ID = 1; ID < N; ID++)
     if (Source[ID] != ID) Tree.Copies.push_back(ID);
+  Tree.MatrixOf = Source;
 }
 
 bool SetAnalyticalPMatrix(int N, double Rate, double T, std::span<double> P) {

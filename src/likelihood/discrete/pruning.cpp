@@ -74,10 +74,11 @@ class EVALUATION {
   std::atomic<bool> Moved = false;  // a length has changed since the tree was matched
 
  private:
-  // A branch as long as an earlier one of the same model takes a copy of its matrices. The lengths
+  // A branch as long as an earlier one of the same model reads that one's matrices. The lengths
   // are read once, from where the tree keeps them, and kept beside the matching: a branch no
   // longer as long as the one it was matched with makes its own, and a moved length has the next
-  // evaluation match the tree anew.
+  // evaluation match the tree anew. Copying the shared matrices instead took 5% of an iteration at
+  // 50,000 taxa, where a fifth of the lengths repeat.
   //
   // Here and in SetPMatrices what the loops read is held in locals, which no call can change:
   // read through the records, every call to make a matrix had them fetched again, which at 50,000
@@ -97,31 +98,16 @@ class EVALUATION {
       if (Source[ID] == ID && !SetPMatrices(ID, Length)) Failed = true;
     }
     const std::span<const int> Copies = Tree.Copies;
+    const std::span<int> MatrixOf = Tree.MatrixOf;
     if (Copies.empty()) return;  // where no length repeats, without the loop's barrier
 #pragma omp for schedule(static)
     for (size_t At = 0; At < Copies.size(); At++) {
       if (Failed) continue;
-      if (At + CopiesAhead < Copies.size()) PrefetchSource(Copies[At + CopiesAhead]);
       const int ID = Copies[At];
-      if (Lengths[ID] != Lengths[Source[ID]] || ModelOf(ID) != ModelOf(Source[ID])) {
-        if (!SetPMatrices(ID, std::bit_cast<double>(Lengths[ID]))) Failed = true;
-        continue;
-      }
-      for (PSET& Set : Work.PMatrix)
-        for (int Cat = 0; Cat < Rates.GammaCats(); Cat++)
-          std::ranges::copy(Set.Category[Cat][Source[ID]], Set.Category[Cat][ID].begin());
+      const bool Shares = Lengths[ID] == Lengths[Source[ID]] && ModelOf(ID) == ModelOf(Source[ID]);
+      MatrixOf[ID] = Shares ? Source[ID] : ID;
+      if (!Shares && !SetPMatrices(ID, std::bit_cast<double>(Lengths[ID]))) Failed = true;
     }
-  }
-
-  // A copy's source lies anywhere in the tree. On a tree of 50,000 taxa, where it has left the
-  // caches, fetching it this many copies ahead took a third off the copies' time.
-  static constexpr size_t CopiesAhead = 16;
-
-  PREFETCHES void PrefetchSource(int ID) const {
-    const int Source = Tree.SameLengthAs[ID];
-    __builtin_prefetch(&Tree.MatchedLengths[Source]);
-    for (const PSET& Set : Work.PMatrix)
-      for (int Cat = 0; Cat < Rates.GammaCats(); Cat++) Prefetch(Set.Category[Cat][Source]);
   }
 
   int ModelOf(int ID) const { return Opt.Model == MODEL_DISC_HETERO ? Rates.Hetero.Map[ID] : 0; }
@@ -149,7 +135,7 @@ class EVALUATION {
     return {Opt,
             Trees,
             Info,
-            Work.PMatrix[Info.PSet].Category[Cat],
+            {Work.PMatrix[Info.PSet].Category[Cat], Tree.MatrixOf},
             Work.QuadPartial[Rows],
             Work.Scales[Rows],
             nullptr,
@@ -162,7 +148,7 @@ class EVALUATION {
     return {Opt,
             Trees,
             Info,
-            Work.PMatrix[Info.PSet].Category[Cat],
+            {Work.PMatrix[Info.PSet].Category[Cat], Tree.MatrixOf},
             Work.DoublePartial[Rows],
             Work.Scales[Rows],
             &Lost,

@@ -52,7 +52,7 @@ int EndState(std::span<const double> Chances, RANDSTATES& RS) {
 void RecSimData(int From, const TREES& Trees, const TREE& Tree, const NODE& Top, RANDSTATES& RS,
                 OUTFILE& Out) {
   const SITE& Site = Trees.Pruning.Sites.front();
-  const LINEDROWS<double>& PMatrix = LastPMatrices(Trees, 0);
+  const MATRICES PMatrix = LastPMatrices(Trees, 0, Tree);
   const size_t N = Site.NoOfStates;
 
   std::vector<int> States(Tree.NoNodes(), From);

@@ -38,14 +38,14 @@ void CreatIndepPMatrix(double T, std::span<double> P, double A, double B) {
   P[3] = 1 - P[2];
 }
 
-const LINEDROWS<double>& LastPMatrices(const TREES& Trees, int Site) {
-  return Trees.Pruning.PMatrix[Trees.Pruning.Sites[Site].PSet].Category.front();
+MATRICES LastPMatrices(const TREES& Trees, int Site, const TREE& Tree) {
+  return {Trees.Pruning.PMatrix[Trees.Pruning.Sites[Site].PSet].Category.front(), Tree.MatrixOf};
 }
 
 void SumLikeMultiState(const OPTIONS& Opt, const TREES& Trees, const TREE& Tree, const NODE& Node,
                        int Site, bool Recurse, MATRIX& Partial) {
-  const SITEPASS<double> Pass = {Opt, Trees, Trees.Pruning.Sites[Site], LastPMatrices(Trees, Site),
-                                 Partial.Data};
+  const SITEPASS<double> Pass = {Opt, Trees, Trees.Pruning.Sites[Site],
+                                 LastPMatrices(Trees, Site, Tree), Partial.Data};
   if (Recurse)
     for (const NODE* Below : Reversed(Tree.Below(Node)))
       if (!Below->Tip()) Pass.NodeLhQuadDouble(*Below);

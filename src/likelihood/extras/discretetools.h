@@ -5,8 +5,8 @@
 #include <span>
 
 #include "foundation/matrix.h"
-#include "foundation/lined.h"
 #include "records/options.h"
+#include "records/pruning.h"
 #include "records/trees.h"
 
 namespace cladovex {
@@ -18,9 +18,9 @@ double AddLog(double A, double B);
 void CreatFullAP(double T, double Rate, int N, std::span<double> P);
 void CreatIndepPMatrix(double T, std::span<double> P, double A, double B);
 
-// A site's transition matrices in the last evaluation, of the first gamma category if there are
-// several: a row per NODE::ID.
-const LINEDROWS<double>& LastPMatrices(const TREES& Trees, int Site);
+// A site's transition matrices in the last evaluation of Tree, of the first gamma category if
+// there are several: one per NODE::ID.
+MATRICES LastPMatrices(const TREES& Trees, int Site, const TREE& Tree);
 
 // The pruning step of an internal node in doubles, with those matrices. Partial has a row per
 // NODE::ID and a column per state of the site. With Recurse the nodes below are done first.
