@@ -12,12 +12,13 @@ namespace {
 
 // Removes the comments from one line. InComment carries over from the line before and to the next.
 // The text between brackets is taken whole: a tree file's one line can run to megabytes.
+bool IsBracket(char Char) { return Char == '[' || Char == ']'; }
+
 std::string RemoveComment(std::string_view Line, bool& InComment, const std::string& FileName) {
   std::string Kept;
   Kept.reserve(Line.size());
   for (;;) {
-    const auto Bracket =
-        std::ranges::find_if(Line, [](char Char) { return Char == '[' || Char == ']'; });
+    const auto Bracket = std::ranges::find_if(Line, IsBracket);
     if (!InComment) Kept.append(Line.begin(), Bracket);
     if (Bracket == Line.end()) return Kept;
     if (*Bracket == '[') {
@@ -75,7 +76,9 @@ TEXTFILE LoadTextFile(const std::string& FileName, bool RemoveComments) {
     LineNo++;
     // A line break inside a comment goes with the comment, and joins the lines around it.
     const bool Continues = InComment;
-    if (RemoveComments) Line = RemoveComment(Line, InComment, FileName);
+    // Only a line with a bracket, or inside a comment, is copied without its comments.
+    if (RemoveComments && (InComment || std::ranges::any_of(Line, IsBracket)))
+      Line = RemoveComment(Line, InComment, FileName);
     if (Continues) {
       File.Data.back() += Line;
     } else {

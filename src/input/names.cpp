@@ -27,10 +27,6 @@ std::string QuoteName(std::string_view Name) {
   return Quoted + '\'';
 }
 
-namespace {
-constexpr std::string_view Blanks = " \t\n\v\f\r";
-}
-
 std::string EntryName(std::string_view AfterNo) {
   std::string_view Rest = AfterNo;
   if (const std::optional<std::string> Quoted = TakeQuotedName(Rest)) {

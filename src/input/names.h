@@ -22,6 +22,9 @@ std::string EntryName(std::string_view AfterNo);
 // The name as a translate entry writes it: in quotes only where it would read back as another.
 std::string EntryText(const std::string& Name);
 
+inline constexpr std::string_view Blanks = " \t\n\v\f\r";
+inline bool IsBlank(char Char) { return Char == ' ' || (Char >= '\t' && Char <= '\r'); }
+
 std::string_view TrimBlanks(std::string_view Text);
 
 // Whether a word that stops where Text begins ends there: Text is empty or begins with a blank.

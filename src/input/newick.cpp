@@ -72,7 +72,11 @@ TREE PassTree(std::string_view Text, const TAXABYNO& Taxa, int TreeNo) {
   TREE Tree;
   NODE* Open = &AddNode(Tree, nullptr);  // the innermost clade that still lacks its ")"
   while (Open != nullptr) {
-    while (Scanner.Accept('(')) Open = &AddNode(Tree, Open);
+    // Most clades have two children, so their lists are made large enough for two at once.
+    while (Scanner.Accept('(')) {
+      Open = &AddNode(Tree, Open);
+      Open->NodeList.reserve(2);
+    }
     NODE& Tip = AddNode(Tree, Open);
     Tip.Taxa = Scanner.GetTip(Taxa);
     Tip.Length = Scanner.GetLength();

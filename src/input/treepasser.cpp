@@ -97,7 +97,8 @@ bool IsEndOfBlock(const std::string& Line) {
   return Words == WORDS{"END"} || Words == WORDS{"ENDBLOCK"};
 }
 
-bool HasBlank(std::string_view Text) { return MakeArgv(Text).size() > 1; }
+// A test per character, where find_first_of would search the blanks for each of a tree's millions.
+bool HasBlank(std::string_view Text) { return std::ranges::any_of(Text, IsBlank); }
 
 // Whether a tree statement follows one of the ";" in Text.
 bool HoldsAnotherTree(std::string_view Text) {
@@ -161,15 +162,22 @@ void AddTree(NTREES& Trees, const TAXABYNO& Taxa, std::string_view Statement, in
   Trees.Trees.push_back({*Name, PassTree(String, Taxa, Trees.NoOfTrees())});
 }
 
+// A line's first word and the text after it, which for a tree can run to megabytes, uncopied.
+std::pair<std::string_view, std::string_view> FirstWordAndRest(std::string_view Line) {
+  const std::string_view Text = TrimBlanks(Line);
+  const size_t End = std::min(Text.find_first_of(Blanks), Text.size());
+  return {Text.substr(0, End), TrimBlanks(Text.substr(End))};
+}
+
 // The trees block runs to its end line, and may be followed by other blocks, whose lines are not
 // read; a tree after it still counts, as it did in files that join the trees of several runs.
 void GetTrees(NTREES& Trees, const TAXABYNO& Taxa, const TEXTFILE& File, LINES Lines) {
   bool InBlock = true;
   for (const std::string& Line : Lines) {
     const int LineNo = File.LineNos[&Line - File.Data.data()];
-    const WORDS Words = MakeArgv(Line, 2);
-    if (!Words.empty() && IsValidTreeTag(Words[0]))
-      AddTree(Trees, Taxa, Words.size() > 1 ? Words[1] : "", LineNo, Line);
+    const auto [Tag, Statement] = FirstWordAndRest(Line);
+    if (!Tag.empty() && IsValidTreeTag(Tag))
+      AddTree(Trees, Taxa, Statement, LineNo, Line);
     else if (InBlock && IsEndOfBlock(Line))
       InBlock = false;
     else if (InBlock && !Keywords(Line).empty())
