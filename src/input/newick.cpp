@@ -79,11 +79,11 @@ TREE PassTree(std::string_view Text, const TAXABYNO& Taxa, int TreeNo) {
     }
     NODE& Tip = AddNode(Tree, Open);
     Tip.Taxa = Scanner.GetTip(Taxa);
-    Tip.Length = Scanner.GetLength();
+    Tip.Length() = Scanner.GetLength();
 
     for (; Open != nullptr && !Scanner.Accept(','); Open = Open->Ans) {
       if (!Scanner.Accept(')')) Scanner.Refuse("\",\" or \")\"");
-      Open->Length = Scanner.GetLength();
+      Open->Length() = Scanner.GetLength();
     }
   }
   Scanner.Accept(';');

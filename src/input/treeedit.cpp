@@ -43,7 +43,7 @@ class UNLINKER {
     if (Child.Ans == nullptr) {
       Tree.Root = &Child;
     } else {
-      Child.Length += Node.Length;
+      Child.Length() += Node.Length();
       Link(Child);
     }
   }
@@ -101,7 +101,7 @@ void AddNewRecNode(TREES& Trees, const RECNODE& RecNode, TAXA& Taxa) {
 
     NODE& Tip = AddNode(Trees.Tree[TreeNo], Clade);
     Tip.Taxa = &Taxa;
-    Tip.Length = Tip.UserLength = MinBL;
+    Tip.Length() = Tip.UserLength = MinBL;
   }
 }
 
@@ -165,9 +165,9 @@ void MakeTreeUM(TREES& Trees, int TreeNo, std::optional<double> Height) {
   SetTreeDistToRoot(Tree);
   for (NODE* Node : Tree.Tips) {
     if (!Height) Height = Node->DistToRoot;
-    Node->Length += *Height - Node->DistToRoot;
+    Node->Length() += *Height - Node->DistToRoot;
     Node->DistToRoot = *Height;
-    if (Node->Length < 0)
+    if (Node->Length() < 0)
       throw Fatal("Tree\t%d\tTip\t%s\tcannot be made into an ultrametric tree.\n", TreeNo,
                   Node->Taxa->Name.c_str());
   }
@@ -181,8 +181,8 @@ void MakeUM(TREES& Trees) {
 void SetEvenRoot(TREES& Trees) {
   for (const TREE& Tree : Trees.Tree) {
     double Sum = 0;
-    for (const NODE* Child : Tree.Root->NodeList) Sum += Child->Length;
-    for (NODE* Child : Tree.Root->NodeList) Child->Length = Sum / Tree.Root->NoNodes();
+    for (const NODE* Child : Tree.Root->NodeList) Sum += Child->Length();
+    for (NODE* Child : Tree.Root->NodeList) Child->Length() = Sum / Tree.Root->NoNodes();
   }
 }
 
@@ -196,7 +196,7 @@ void AddTaxaErr(TREES& Trees, const TAXA& Taxa, double Err) {
   for (const TREE& Tree : Trees.Tree) {
     NODE* Tip = GetNodeFromTID(Tree, Taxa.No);
     if (Tip == nullptr) throw Fatal("%s::%d cound not find taxa.\n", "trees", __LINE__);
-    Tip->Length += Err;
+    Tip->Length() += Err;
   }
 }
 

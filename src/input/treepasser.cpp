@@ -202,7 +202,7 @@ NTREES LoadNTrees(const std::string& FileName) {
 
 std::string PrintNTree(const TREE& Tree, const NODE& Top) {
   const std::string Text = TreeString(Tree, Top, /*Decimals=*/6);
-  return !Top.HasLength() ? Text : Text + Format(":%f", Top.Length);
+  return !Top.HasLength() ? Text : Text + Format(":%f", Top.Length());
 }
 
 void PrintNTreeHeadder(OUTFILE& Out, std::span<const std::unique_ptr<TAXA>> Taxa) {

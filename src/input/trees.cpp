@@ -51,7 +51,7 @@ TREES InitialTrees(NTREES Raw) {
     TREE& Tree = Trees.Tree.emplace_back(std::move(Named.Tree));
     // A root without a length keeps the default of every node, which no sum over the nodes can
     // turn into NaN.
-    if (!Tree.Root->HasLength()) Tree.Root->Length = Unset;
+    if (!Tree.Root->HasLength()) Tree.Root->Length() = Unset;
     SetAsUserBranchLength(Tree);
     Trees.MaxNodes = std::max(Trees.MaxNodes, Tree.NoNodes());
   }
@@ -80,9 +80,9 @@ void SetMinBL(TREES& Trees) {
   long long NoRaised = 0;
   for (int TreeNo = 0; TreeNo < Trees.NoOfTrees(); TreeNo++)
     for (NODE* Node : Trees.Tree[TreeNo].Branches()) {
-      if (Node->Length < MinBL) {
+      if (Node->Length() < MinBL) {
         WarnOfShortBranch(TreeNo, NoRaised++);
-        Node->Length = MinBL;
+        Node->Length() = MinBL;
       }
     }
 }

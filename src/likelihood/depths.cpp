@@ -13,7 +13,7 @@ double GetTinyBL(const TREES& Trees) {
   double Shortest = 100000;
   for (const TREE& Tree : Trees.Tree)
     for (const NODE* Node : Tree.Branches())
-      if (Node->Length > 0) Shortest = std::min(Shortest, Node->Length);
+      if (Node->Length() > 0) Shortest = std::min(Shortest, Node->Length());
   return Shortest;
 }
 
@@ -33,7 +33,7 @@ void ChangeDepths(TREE& Tree, DEPTH Depth, SHORT Short) {
       const double Difference = New - NewAbove;
       const bool IsShort =
           std::abs(Difference) < ShortShare * std::max(std::abs(New), std::abs(NewAbove));
-      Node->Length = IsShort ? Short(*Node, Above, NewAbove) : Difference;
+      Node->Length() = IsShort ? Short(*Node, Above, NewAbove) : Difference;
     }
     Old[Node->ID] = Node->DistToRoot;
     Node->DistToRoot = New;
@@ -61,7 +61,7 @@ void CalcOU(TREE& Tree, double Alpha) {
       Tree, [&](const NODE& Node) { return CaclOU(Node.DistToRoot, Alpha, T); },
       [&](const NODE& Node, double, double) {
         return std::exp(-2 * Alpha * (T - Node.DistToRoot)) *
-               -std::expm1(-2 * Alpha * Node.Length) / (2 * Alpha);
+               -std::expm1(-2 * Alpha * Node.Length()) / (2 * Alpha);
       });
 }
 
@@ -70,7 +70,7 @@ void CalcDelta(TREE& Tree, double Delta) {
       Tree, [&](const NODE& Node) { return std::pow(Node.DistToRoot, Delta); },
       [&](const NODE& Node, double Above, double NewAbove) {
         if (!(Above > 0 && Node.DistToRoot > 0)) return std::pow(Node.DistToRoot, Delta) - NewAbove;
-        return NewAbove * std::expm1(Delta * std::log1p(Node.Length / Above));
+        return NewAbove * std::expm1(Delta * std::log1p(Node.Length() / Above));
       });
 }
 
@@ -83,7 +83,7 @@ void CalcOUDelta(TREE& Tree, double Alpha, double Delta) {
     if (!(Above > 0)) return Depth(Node) - NewAbove;
     // The branch's share of the depth above it under OU, which is below 0 for a negative length,
     // and past the range of a double is taken from its logarithm.
-    const double Grows = 2 * Alpha * Node.Length, Fills = -std::expm1(-2 * Alpha * Above);
+    const double Grows = 2 * Alpha * Node.Length(), Fills = -std::expm1(-2 * Alpha * Above);
     const double Share = std::expm1(Grows) / Fills;
     const double LogGrowth =
         std::isfinite(Share) ? std::log1p(Share) : Log1pExp(LogExpm1(Grows) - std::log(Fills));
@@ -111,14 +111,14 @@ void CalcLambda(TREE& Tree, double Lambda) {
       Tree,
       [&](const NODE& Node) { return Node.Tip() ? Node.DistToRoot : Node.DistToRoot * Lambda; },
       [&](const NODE& Node, double Above, double) {
-        return Node.Tip() ? Node.Length + (1 - Lambda) * Above : Node.Length * Lambda;
+        return Node.Tip() ? Node.Length() + (1 - Lambda) * Above : Node.Length() * Lambda;
       });
 }
 
 void CheckZeroTaxaBL(TREES& Trees) {
   const double Floor = 0.001 * GetTinyBL(Trees);
   for (TREE& Tree : Trees.Tree) {
-    for (NODE* Tip : Tree.Tips) Tip->Length = std::max(Tip->Length, Floor);
+    for (NODE* Tip : Tree.Tips) Tip->Length() = std::max(Tip->Length(), Floor);
     SetAsUserBranchLength(Tree);
   }
 }

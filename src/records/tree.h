@@ -10,7 +10,6 @@
 #include <span>
 #include <vector>
 
-#include "foundation/stable.h"
 #include "records/convar.h"
 #include "records/model.h"
 #include "records/taxa.h"
@@ -20,10 +19,12 @@ namespace cladovex {
 // A length that a tree string does not give: no number that a file can hold, -1 included.
 inline constexpr double NoLength = std::numeric_limits<double>::quiet_NaN();
 
-// A node's length lives where its maker keeps it, a tree's in TREE::Lengths (AddNode), so that a
-// copy would share it: nodes are never copied.
+struct TREE;
+
+// A node stays where it was made, and is never copied: once SetNodeList has numbered it in a tree,
+// its length lives in TREE::Lengths.
 struct NODE {
-  explicit NODE(double& InTree) : Length(InTree) {}
+  NODE() = default;
   NODE(const NODE&) = delete;
   NODE& operator=(const NODE&) = delete;
 
@@ -31,7 +32,9 @@ struct NODE {
   std::vector<NODE*> NodeList;  // the children, in the order of the tree string
   TAXA* Taxa = nullptr;         // tips only
 
-  double& Length;             // the working length, which edits and transforms change
+  // The working length, which edits and transforms change.
+  double& Length() { return *LengthAt; }
+  double Length() const { return *LengthAt; }
   double UserLength = Unset;  // the length that transforms start from
   double DistToRoot = Unset;
 
@@ -45,8 +48,13 @@ struct NODE {
   bool Visited = false;     // lies in the subtree of a parallel point
 
   bool Tip() const { return Taxa != nullptr; }
-  bool HasLength() const { return !std::isnan(Length); }
+  bool HasLength() const { return !std::isnan(Length()); }
   int NoNodes() const { return static_cast<int>(NodeList.size()); }
+
+ private:
+  friend void SetNodeList(TREE& Tree);
+  double OwnLength = Unset;  // before the node is numbered, and once it has left its tree
+  double* LengthAt = &OwnLength;
 };
 
 using NODESPAN = std::span<NODE* const>;
@@ -57,11 +65,10 @@ struct TREE {
   std::vector<NODE*> Tips;      // left to right
   NODE* Root = nullptr;
 
-  // Each node's NODE::Length, and by NODE::ID where it lies. An evaluation reads every length on
-  // every pass: on a tree of 50,000 taxa, reading them from the nodes themselves, which lie spread
-  // over megabytes, made a chain's iteration 3% slower.
-  STABLELIST<double> Lengths;
-  std::vector<const double*> LengthOf;
+  // By NODE::ID, each node's NODE::Length. An evaluation reads every length on every pass: on a
+  // tree of 50,000 taxa, reading them from the nodes themselves, which lie spread over megabytes,
+  // made a chain's iteration a tenth slower.
+  std::vector<double> Lengths;
 
   // The internal nodes by height: a group depends only on tips and on earlier groups.
   std::vector<std::vector<NODE*>> NodeGroups;

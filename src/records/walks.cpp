@@ -9,7 +9,7 @@ namespace cladovex {
 
 void SetTreeDistToRoot(TREE& Tree) {
   Tree.Root->DistToRoot = 0;
-  for (NODE* Node : Tree.Branches()) Node->DistToRoot = Node->Ans->DistToRoot + Node->Length;
+  for (NODE* Node : Tree.Branches()) Node->DistToRoot = Node->Ans->DistToRoot + Node->Length();
 }
 
 void SetTreesDistToRoot(TREES& Trees) {
@@ -17,32 +17,32 @@ void SetTreesDistToRoot(TREES& Trees) {
 }
 
 void SetAsUserBranchLength(TREE& Tree) {
-  for (NODE* Node : Tree.NodeList) Node->UserLength = Node->Length;
+  for (NODE* Node : Tree.NodeList) Node->UserLength = Node->Length();
 }
 
 void ReSetBranchLength(TREE& Tree) {
-  for (NODE* Node : Tree.NodeList) Node->Length = Node->UserLength;
+  for (NODE* Node : Tree.NodeList) Node->Length() = Node->UserLength;
 }
 
 double SumNodeBL(const TREE& Tree, const NODE& Node) {
   double Sum = 0;
-  for (const NODE* Below : Tree.Below(Node)) Sum += Below->Length;
+  for (const NODE* Below : Tree.Below(Node)) Sum += Below->Length();
   return Sum;
 }
 
 void ScaleSubTree(TREE& Tree, const NODE& Node, double Factor) {
   if (Node.Tip()) throw Fatal("Sub Tree can only scale internal nodes.\n");
-  for (NODE* Below : Tree.Below(Node)) Below->Length *= Factor;
+  for (NODE* Below : Tree.Below(Node)) Below->Length() *= Factor;
 }
 
 void TreeBLToPower(TREE& Tree, double Power) {
-  for (NODE* Node : Tree.Branches()) Node->Length = std::pow(Node->Length, Power);
+  for (NODE* Node : Tree.Branches()) Node->Length() = std::pow(Node->Length(), Power);
 }
 
 std::string TreeString(const TREE& Tree, const NODE& Top, int Decimals) {
   std::string Text;
   const auto AddLength = [&](const NODE& Node) {
-    if (&Node != &Top && Node.HasLength()) Text += Format(":%.*f", Decimals, Node.Length);
+    if (&Node != &Top && Node.HasLength()) Text += Format(":%.*f", Decimals, Node.Length());
   };
   for (const NODE* Node : Tree.SubTree(Top)) {
     if (Node != &Top && Node != Node->Ans->NodeList.front()) Text += ',';

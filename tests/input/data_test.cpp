@@ -83,13 +83,13 @@ TEST(DataCheck, OnlyDiscreteModelsSortSymbolsAndRaiseBranches) {
   TREES Trees = ThreeTaxa("A 2 2\nB 0- ?\nC - 21");
   CheckDataWithModel("data", Trees, MODEL_CONTRAST, {});
   EXPECT_EQ(Trees.SymbolList, "201");
-  EXPECT_EQ(Trees.Tree[0].NodeList.back()->Length, 0);
+  EXPECT_EQ(Trees.Tree[0].NodeList.back()->Length(), 0);
   EXPECT_EQ(FindSiteSymbols(Trees, 0), "02");
   EXPECT_EQ(FindSiteSymbols(Trees, 1), "12");
 
   OutputOf([&] { CheckDataWithModel("data", Trees, MODEL_MULTISTATE, {}); });
   EXPECT_EQ(Trees.SymbolList, "012");
-  EXPECT_EQ(Trees.Tree[0].NodeList.back()->Length, 1e-7);
+  EXPECT_EQ(Trees.Tree[0].NodeList.back()->Length(), 1e-7);
 }
 
 TEST(DataCheck, EveryPairModelNeedsBinaryDataAndOnlyTheSimpleOnesRaiseBranches) {
@@ -102,7 +102,7 @@ TEST(DataCheck, EveryPairModelNeedsBinaryDataAndOnlyTheSimpleOnesRaiseBranches) 
     Trees = ThreeTaxa("A 0 0\nB ? 01\nC 1 -");
     OutputOf([&] { CheckDataWithModel("data", Trees, Model, {}); });
     const bool Raised = Model == MODEL_DISC_INDEP || Model == MODEL_DISC_DEP;
-    EXPECT_EQ(Trees.Tree[0].NodeList.back()->Length, Raised ? 1e-7 : 0);
+    EXPECT_EQ(Trees.Tree[0].NodeList.back()->Length(), Raised ? 1e-7 : 0);
   }
 }
 

@@ -38,7 +38,7 @@ TEST(TreeFile, IsReadWhateverItsLayout) {
   EXPECT_EQ(TreeString(Trees.Tree[0], 3), "((7:0.001,0:0.000):0.250,3:2.000)");
   EXPECT_EQ(TreeString(Trees.Tree[1], 0), "(3:1,(0:1):1,7:-1)");
   EXPECT_EQ(Trees.Tree[0].Root->UserLength, 0.5);
-  EXPECT_EQ(Trees.Tree[1].Root->Length, Unset);
+  EXPECT_EQ(Trees.Tree[1].Root->Length(), Unset);
   EXPECT_EQ(Trees.Tree[1].NodeList[1]->Taxa, Trees.Taxa[2].get());
   EXPECT_EQ(Trees.MaxNodes, 5);
 }
@@ -151,7 +151,7 @@ TEST(MinimumLength, WarnsOfFiveBranchesOverAllTrees) {
   EXPECT_EQ(OutputOf([&] { SetMinBL(Trees); }),
             Warnings + "5 or more branch length error have occurred. Suppressing warnings.\n");
   for (const TREE& Tree : Trees.Tree)
-    for (const NODE* Node : Tree.Branches()) EXPECT_EQ(Node->Length, 1e-7);
+    for (const NODE* Node : Tree.Branches()) EXPECT_EQ(Node->Length(), 1e-7);
 }
 
 TEST(TreesInfo, ShowsStatesOnlyForDiscreteData) {

@@ -173,7 +173,7 @@ TEST(DiscreteLh, EachBranchOfTheHeterogeneousModelFollowsItsOwnMatrix) {
                               }};
     EXPECT_NEAR(LhAtKnownRates(Run), Known.Lh(Run), 1e-10) << Sample.TreeStrings[0];
     NODE& Last = *Run.Trees.Tree[0].NodeList.back();
-    Last.Length = Last.UserLength = 0.45;
+    Last.Length() = Last.UserLength = 0.45;
     EXPECT_NEAR(LhAtKnownRates(Run), Known.Lh(Run), 1e-10) << Sample.TreeStrings[0];
   }
 }
@@ -185,7 +185,7 @@ TEST(DiscreteLh, BranchesShareMatricesOnlyWhileTheirLengthsAreEqual) {
   const BRUTEFORCE Known = {Dependent(), PairTips};
   std::vector<NODE*>& Nodes = Run.Trees.Tree[0].NodeList;
   for (const auto& [ID, Length] : {std::pair(2, 0.3), {1, 0.45}, {7, 0.45}, {1, 0.3}}) {
-    Nodes[ID]->Length = Nodes[ID]->UserLength = Length;
+    Nodes[ID]->Length() = Nodes[ID]->UserLength = Length;
     for (int Again = 0; Again < 2; Again++)
       EXPECT_NEAR(LhAtKnownRates(Run), Known.Lh(Run), 1e-10) << ID << " " << Again;
   }
@@ -200,13 +200,14 @@ TEST(DiscreteLh, MatchesEachBranchWithTheFirstOfExactlyItsLength) {
   const std::vector<double> Odd = {0.0, -0.0, NoLength};
   for (NODE* Node : Tree.Branches()) {
     const int Draw = std::uniform_int_distribution(0, 400)(Random);
-    Node->Length = Draw < 3 ? Odd[Draw] : Draw / 64.0;
+    Node->Length() = Draw < 3 ? Odd[Draw] : Draw / 64.0;
   }
   MatchEqualLengths(Tree);
   std::map<std::uint64_t, int> First;
   std::vector<int> Copies;
   for (int ID = 1; ID < Tree.NoNodes(); ID++) {
-    const int Expected = First.try_emplace(LengthBits(Tree.NodeList[ID]->Length), ID).first->second;
+    const int Expected =
+        First.try_emplace(LengthBits(Tree.NodeList[ID]->Length()), ID).first->second;
     ASSERT_EQ(Tree.SameLengthAs[ID], Expected) << ID;
     if (Expected != ID) Copies.push_back(ID);
   }
@@ -299,7 +300,7 @@ TEST(DiscreteLh, ANegativeRateOrLengthIsImpossible) {
   // The matrices of a first evaluation stay in place, so only the refusal of the branch's own can
   // make the second impossible.
   EXPECT_NE(LhAtKnownRates(Run), Impossible);
-  Run.Trees.Tree[0].NodeList.back()->Length = -0.1;
+  Run.Trees.Tree[0].NodeList.back()->Length() = -0.1;
   EXPECT_EQ(LhAtKnownRates(Run), Impossible);
 
   INVINFO Info(3, 1);

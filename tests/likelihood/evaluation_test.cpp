@@ -42,7 +42,7 @@ TEST(Objective, ScoresAnImpossiblePointWorseThanAVeryUnlikelyOne) {
   const double Unlikely = Objective(Slow);
   ASSERT_LT(Run.Rates.Lh, Impossible);
   // Between tips that differ, branches of length 0 leave no possible point.
-  for (NODE* Node : Run.Trees.Tree[0].Branches()) Node->Length = 0;
+  for (NODE* Node : Run.Trees.Tree[0].Branches()) Node->Length() = 0;
   EXPECT_GT(Objective(Cycle), Unlikely);
   EXPECT_EQ(Run.Rates.Lh, Impossible);
   EXPECT_EQ(Cycle, std::vector<double>({1, 1e-16, 1e-16, 1, 1, 1e-16}));

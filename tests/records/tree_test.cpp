@@ -23,7 +23,7 @@ std::vector<FIELD> Column(NODESPAN Nodes, FIELD NODE::*Field) {
 
 std::vector<double> Lengths(NODESPAN Nodes) {
   std::vector<double> Values;
-  for (const NODE* Node : Nodes) Values.push_back(Node->Length);
+  for (const NODE* Node : Nodes) Values.push_back(Node->Length());
   return Values;
 }
 
@@ -39,7 +39,7 @@ TEST(NodeList, FollowsAnAdditionInTheMiddle) {
   EXPECT_THAT(Lengths(Tree.SubTree(Clade)), ElementsAre(3, 1, 2, Unset));
   // The evaluations read the lengths by ID from where the tree keeps them.
   for (int ID = 0; ID < Tree.NoNodes(); ID++)
-    EXPECT_EQ(Tree.LengthOf[ID], &Tree.NodeList[ID]->Length) << ID;
+    EXPECT_EQ(&Tree.Lengths[ID], &Tree.NodeList[ID]->Length()) << ID;
 }
 
 TEST(FindNode, TakesTheSmallestCladeAndOfEqualOnesTheOuter) {

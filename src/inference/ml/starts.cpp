@@ -18,7 +18,7 @@ double MeanTipDepth(const TREE& Tree, double Kappa) {
   std::vector<double> Depth(Tree.NodeList.size(), 0);
   double Sum = 0;
   for (const NODE* Node : Tree.Branches()) {
-    Depth[Node->ID] = Depth[Node->Ans->ID] + std::pow(Node->Length, Kappa);
+    Depth[Node->ID] = Depth[Node->Ans->ID] + std::pow(Node->Length(), Kappa);
     if (Node->Tip()) Sum += Depth[Node->ID];
   }
   return Sum / static_cast<double>(Tree.Tips.size());

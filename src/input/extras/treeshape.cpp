@@ -41,7 +41,7 @@ NODE& ResolveNode(TREE& Tree, NODE& Node, double Length) {
   Node.NodeList = std::vector{Node.NodeList.front()};
 
   NODE& Rest = AddNode(Tree, &Node);
-  Rest.Length = Length;
+  Rest.Length() = Length;
   Rest.NodeList.swap(Moved);
   for (NODE* Child : Rest.NodeList) Child->Ans = &Rest;
   return Rest;

@@ -24,7 +24,7 @@ void PlanPass(const TREE& Tree, TREEV& V) {
   V.LogDet = 0;
   V.Singular = true;
   for (const NODE* Node : Reversed(Tree.NodeList)) {
-    const double Branch = Node == Tree.Root ? Node->DistToRoot : Node->Length;
+    const double Branch = Node == Tree.Root ? Node->DistToRoot : Node->Length();
     if (Node->Tip()) {
       V.Tips.emplace_back(Node->ID, Node->Taxa->Index);
       V.Diagonal[Node->Taxa->Index] = Node->DistToRoot;

@@ -41,7 +41,7 @@ void Kinetree(TREE& Tree, const KINETREE& Scalings) {
   KeepingTotal(Tree, [&] {
     for (const KINETREENODE& Scaling : Scalings.NodeList) {
       NODE& Node = *Scaling.Node;
-      Node.Length *= Scaling.Scale;
+      Node.Length() *= Scaling.Scale;
       if (Scaling.Type == SCALING::Node && !Node.Tip()) ScaleSubTree(Tree, Node, Scaling.Scale);
     }
   });

@@ -59,7 +59,7 @@ void SetSums(const OPTIONS& Opt, const NODE& Root, CONTRAST& Contrast) {
 void InitContrastAll(const OPTIONS& Opt, TREES& Trees) {
   const TREE& First = Trees.Tree.front();
   if (Opt.UseKinetree &&
-      std::ranges::all_of(First.Branches(), [](const NODE* Node) { return Node->Length == 0; }))
+      std::ranges::all_of(First.Branches(), [](const NODE* Node) { return Node->Length() == 0; }))
     throw Fatal("varrates needs a tree with a branch to scale, but every length is 0.\n");
   CheckZeroTaxaBL(Trees);
   if (Opt.UseKinetree)
@@ -109,12 +109,12 @@ void CalcContrastP(const OPTIONS& Opt, TREES& Trees, const RATES& Rates) {
 void LinCalcContrast(const NODE& Node, CONTRAST& Contrast) {
   const NODE& First = *Node.NodeList.front();
   std::span<const double> Left = Contrast.Data[First.ID];
-  double T = First.Length + Contrast.ExtraBL[First.ID];
+  double T = First.Length() + Contrast.ExtraBL[First.ID];
 
   const std::span<double> Merged = Contrast.Data[Node.ID];
   for (const NODE* Child : NODESPAN(Node.NodeList).subspan(1)) {
     const std::span<const double> Right = Contrast.Data[Child->ID];
-    const double U = Child->Length + Contrast.ExtraBL[Child->ID];
+    const double U = Child->Length() + Contrast.ExtraBL[Child->ID];
     const double Share = T / (T + U), Rest = U / (T + U);
     const int No = Child->FirstTip - 1;
     for (size_t Site = 0; Site < Merged.size(); Site++) {

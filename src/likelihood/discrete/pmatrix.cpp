@@ -348,7 +348,7 @@ void MatchEqualLengths(TREE& Tree) {
 
   std::vector<std::uint64_t>& Lengths = Tree.MatchedLengths;
   Lengths.resize(N);
-  for (int ID = 0; ID < N; ID++) Lengths[ID] = LengthBits(*Tree.LengthOf[ID]);
+  for (int ID = 0; ID < N; ID++) Lengths[ID] = LengthBits(Tree.Lengths[ID]);
   Tree.LengthsMoved = false;
   Source.resize(N);
   Source[0] = 0;

@@ -86,13 +86,13 @@ class EVALUATION {
   void SetAllPMatrix() {
     const std::span<const int> Source = Tree.SameLengthAs;
     const std::span<std::uint64_t> Lengths = Tree.MatchedLengths;
-    const std::span<const double* const> LengthOf = Tree.LengthOf;
+    const std::span<const double> Now = Tree.Lengths;
 #pragma omp for schedule(static)
-    for (int ID = 1; ID < std::ssize(LengthOf); ID++) {
+    for (int ID = 1; ID < std::ssize(Now); ID++) {
       if (Failed) continue;
-      const double Length = *LengthOf[ID];
-      if (const std::uint64_t Now = LengthBits(Length); Now != Lengths[ID]) {
-        Lengths[ID] = Now;
+      const double Length = Now[ID];
+      if (const std::uint64_t Bits = LengthBits(Length); Bits != Lengths[ID]) {
+        Lengths[ID] = Bits;
         Moved = true;
       }
       if (Source[ID] == ID && !SetPMatrices(ID, Length)) Failed = true;

@@ -35,7 +35,7 @@ std::vector<std::string> ContrastLines(CONTRAST& Contrast, const NODE& Node) {
   if (Node.Tip()) return {ContrastLine(Contrast, Node, Unset)};
   const NODE& First = *Node.NodeList.front();
   std::ranges::copy(Contrast.Data[First.ID], Contrast.Data[Node.ID].begin());
-  Contrast.ExtraBL[Node.ID] = First.Length + Contrast.ExtraBL[First.ID];
+  Contrast.ExtraBL[Node.ID] = First.Length() + Contrast.ExtraBL[First.ID];
 
   std::vector<std::string> Lines;
   for (NODE* Child : NODESPAN(Node.NodeList).subspan(1)) {
@@ -50,9 +50,9 @@ std::vector<std::string> ContrastLines(CONTRAST& Contrast, const NODE& Node) {
 
 // The merger so far stands in as a first child, on a branch of length 0.
 void AddPolyContrast(NODE& Child, CONTRAST& Contrast) {
-  double MergerLength = 0, PairLength = Unset;
-  NODE Merger(MergerLength), Pair(PairLength);
+  NODE Merger, Pair;
   Merger.ID = Pair.ID = Child.Ans->ID;
+  Merger.Length() = 0;
   Pair.NodeList = {&Merger, &Child};
   LinCalcContrast(Pair, Contrast);
 }
@@ -67,7 +67,7 @@ void PrintContrast(const CONTRAST& Contrast, const NODE& Node) {
   std::printf("Con\t");
   for (int Site = 0; Site < Contrast.Data.NoOfCols; Site++)
     std::printf("%f\t%f\t%f\t%f\t%f\t\t", Contrast.Data[Node.ID][Site], ContOf(Contrast, No, Site),
-                VarOf(Contrast, No), ExtraBL, ExtraBL + std::max(Node.Length, 0.0));
+                VarOf(Contrast, No), ExtraBL, ExtraBL + std::max(Node.Length(), 0.0));
   std::printf("\n");
 }
 

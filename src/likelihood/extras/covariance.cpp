@@ -28,7 +28,7 @@ NODE& TaxaToNode(const TREE& Tree, const TAXA& Taxa) {
 
 double DistToRoot(const NODE& Node, const NODE& Ancestor) {
   double Sum = 0;
-  for (const NODE* Step = &Node; Step != &Ancestor; Step = Step->Ans) Sum += Step->Length;
+  for (const NODE* Step = &Node; Step != &Ancestor; Step = Step->Ans) Sum += Step->Length();
   return Sum;
 }
 
@@ -50,7 +50,7 @@ void VToTree(const MATRIX& V, TREE& Tree) {
     const NODE& Second = Node->NoNodes() > 1 ? *Node->NodeList[1] : *Node;
     Depth[Node->ID] =
         Node->NoNodes() == 1 ? Above : V[GetVPosNode(Tree, *Node)][GetVPosNode(Tree, Second)];
-    Node->Length = Depth[Node->ID] - Above;
+    Node->Length() = Depth[Node->ID] - Above;
   }
 }
 

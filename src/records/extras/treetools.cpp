@@ -37,7 +37,7 @@ void SwapNode(const NODE& Old, NODE& New) { std::ranges::replace(Old.Ans->NodeLi
 void AddOrphanNode(const NODE& Node) {
   assert(Node.Ans != nullptr);
   NODE& Child = *Node.NodeList.front();
-  Child.Length += Node.Length;
+  Child.Length() += Node.Length();
   Child.Ans = Node.Ans;
   SwapNode(Node, Child);
 }
@@ -62,13 +62,13 @@ void NormaliseTrees(double Factor, TREES& Trees) {
 
 void PrintTaxaNames(const TREE& Tree, const NODE& Node) {
   for (const NODE* Tip : Tree.TipsBelow(Node))
-    std::printf("%s\t%f\n", Tip->Taxa->Name.c_str(), Tip->Length);
+    std::printf("%s\t%f\n", Tip->Taxa->Name.c_str(), Tip->Length());
 }
 
 void ListOddKTTaxa(const TREES& Trees) {
   for (const NODE* Node : Trees.Tree[0].NodeList)
-    std::printf("%d\t%f\t%f\t%s\n", Node->ID, Node->Length, std::log(Node->Length),
-                Node->Length == 0 ? "Zeor" : "NonZero");
+    std::printf("%d\t%f\t%f\t%s\n", Node->ID, Node->Length(), std::log(Node->Length()),
+                Node->Length() == 0 ? "Zeor" : "NonZero");
   throw Finished();
 }
 
