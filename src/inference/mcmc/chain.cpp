@@ -63,8 +63,9 @@ void CHAIN::InitMCMC() {
   if (Likelihood(Opt, Trees, Current) == Impossible)
     throw Fatal("Err (%s,%d): Could not get inish Lh:\n", "mcmc", __LINE__);
 
-  for (int Attempt = 0;
-       CalcPriors(Opt, Current) == Impossible || Likelihood(Opt, Trees, Current) == Impossible;
+  // The likelihood of the first attempt is the one just found; each later attempt draws new values.
+  for (int Attempt = 0; CalcPriors(Opt, Current) == Impossible ||
+                        (Attempt > 0 && Likelihood(Opt, Trees, Current) == Impossible);
        Attempt++) {
     if (Attempt == MaxStartAttempts) throw NoValidStart();
     SetValidStartingPriors(Opt, Current, Attempt);
