@@ -125,9 +125,9 @@ struct PRUNING {
   // share the node groups and one set of rows.
   TEAM Team;
   bool ShareSites = true;
-  std::vector<std::vector<QUAD>> QuadPartial;  // a row of conditional likelihoods per NODE::ID
-  std::vector<std::vector<int>> Scales;        // beside each, the powers of two taken out per row
-  std::vector<std::vector<int>> Apart;         // and per state, the further ones of a state apart
+  std::vector<LINED<QUAD>> QuadPartial;  // a row of conditional likelihoods per NODE::ID
+  std::vector<LINED<int>> Scales;        // beside each, the powers of two taken out per row
+  std::vector<LINED<int>> Apart;         // and per state, the further ones of a state apart
   std::vector<LINED<DOUBLEDOUBLE>> DoublePartial;  // the same rows, for the faster pass
   // Per tree, by NODE::ID, a tip's TAXA::Index: read in the order of the walk, not from each taxon.
   std::vector<std::vector<int>> TipTaxa;

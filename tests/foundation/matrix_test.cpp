@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gsl/gsl_linalg.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -222,18 +223,27 @@ TEST(LeastSquares, TellsAColumnOrAResponseThatTheOthersMake) {
   }
 }
 
-// The pruning's rows are read a line at a time, so each array must begin on one, whatever the
-// allocator would give a plain vector of that size; and a row is its stretch of the block.
+// The pruning's rows are read a line at a time, so each array must begin on one, whether it comes
+// from the heap or from fresh pages; it starts as zeros either way, and a copy is its own.
 TEST(Matrix, KeepsRowsOfOneWidthInOneBlockThatBeginsOnALine) {
   for (const int Rows : {1, 3, 1000, 100000}) {
     LINEDROWS<double> Matrices(Rows, 16);
     EXPECT_EQ(std::bit_cast<std::uintptr_t>(Matrices.Data.data()) % 64, 0U) << Rows;
     EXPECT_EQ(Matrices.Data.size(), Rows * 16U);
+    EXPECT_TRUE(std::ranges::all_of(Matrices.Data, [](double Value) { return Value == 0; }));
     Matrices[Rows - 1][15] = 7;
     EXPECT_EQ(Matrices.Data.back(), 7);
     EXPECT_EQ(Matrices[Rows - 1].size(), 16U);
-    const LINED<std::int64_t> Values(Rows + 1, 3);
+
+    LINED<std::int64_t> Values(Rows + 1);
     EXPECT_EQ(std::bit_cast<std::uintptr_t>(Values.data()) % 64, 0U) << Rows;
+    Values[Rows] = 3;
+    LINED<std::int64_t> Copy = Values;
+    Copy[Rows] = 4;
+    EXPECT_EQ(Values[Rows], 3);
+    Values = Copy;
+    EXPECT_EQ(Values[Rows], 4);
+    EXPECT_EQ(Values.size(), Rows + 1U);
   }
 }
 

@@ -100,7 +100,7 @@ TEST(Lanes, GiveTheScalarStepBitForBit) {
     LINEDROWS<double>& P = Work.PMatrix[Site.PSet].Category[0];
     const TREE& OnTree = Run.Trees.Tree[0];
     LINED<DOUBLEDOUBLE>& Rows = Work.DoublePartial[0];
-    std::vector<int>& Scales = Work.Scales[0];
+    LINED<int>& Scales = Work.Scales[0];
     std::atomic<bool> ScalarLost = false, LanesLost = false;
     // Every branch has a matrix of its own drawn, so each reads its own row.
     const SITEPASS<DOUBLEDOUBLE> Scalar = {Run.Opt, Run.Trees,   Site, {P, {}},        Rows,

@@ -84,7 +84,7 @@ void SetWalks(TREES& Trees) {
 }
 
 // Count arrays, each made where it is kept: copies of one made beforehand had every page of the
-// large ones written twice, which on a tree of 50,000 taxa took 10 ms.
+// large ones written twice, which on a tree of 50,000 taxa took 9 ms.
 template <class ARRAY>
 std::vector<ARRAY> EachMade(size_t Count, const auto&... Size) {
   std::vector<ARRAY> Arrays;
@@ -114,9 +114,9 @@ void AllocLHInfo(const OPTIONS& Opt, TREES& Trees) {
   Work.InvInfo.assign(NoModels, INVINFO(Trees.NoOfStates, Work.Team.Size()));
 
   const size_t Width = Trees.NoOfStates, Rows = Work.ShareSites ? Work.Team.Size() : 1;
-  Work.QuadPartial = EachMade<std::vector<QUAD>>(Rows, Trees.MaxNodes * Width);
-  Work.Scales = EachMade<std::vector<int>>(Rows, Trees.MaxNodes);
-  Work.Apart = EachMade<std::vector<int>>(Rows, Trees.MaxNodes * Width);
+  Work.QuadPartial = EachMade<LINED<QUAD>>(Rows, Trees.MaxNodes * Width);
+  Work.Scales = EachMade<LINED<int>>(Rows, Trees.MaxNodes);
+  Work.Apart = EachMade<LINED<int>>(Rows, Trees.MaxNodes * Width);
   Work.DoublePartial = EachMade<LINED<DOUBLEDOUBLE>>(Rows, Trees.MaxNodes * Width);
   Work.Reported.resize((1 + Opt.RecNodes.size()) * Trees.NoOfSites * Width);
   for (const TREE& Tree : Trees.Tree) {

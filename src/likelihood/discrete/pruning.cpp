@@ -77,7 +77,7 @@ class EVALUATION {
   // A branch as long as an earlier one of the same model reads that one's matrices. The lengths
   // are read once, from where the tree keeps them, and kept beside the matching: a branch no
   // longer as long as the one it was matched with makes its own, and a moved length has the next
-  // evaluation match the tree anew. Copying the shared matrices instead took 5% of an iteration at
+  // evaluation match the tree anew. Copying the shared matrices instead took 3% of an iteration at
   // 50,000 taxa, where a fifth of the lengths repeat.
   //
   // Here and in SetPMatrices what the loops read is held in locals, which no call can change:
