@@ -32,13 +32,15 @@ std::string RemoveComment(std::string_view Line, bool& InComment, const std::str
   }
 }
 
-std::vector<std::string> SplitLines(std::string_view Text) {
-  std::vector<std::string> Lines;
+bool IsBreak(char Char) { return Char == '\r' || Char == '\n'; }
+
+// Each line in turn, without its break.
+void ForEachLine(std::string_view Text, const auto& Take) {
   while (true) {
-    const auto* Break = std::ranges::find_if(Text, [](char C) { return C == '\r' || C == '\n'; });
-    Lines.emplace_back(Text.begin(), Break);
-    if (Break == Text.end()) return Lines;
-    Text.remove_prefix(Lines.back().size());
+    const auto* Break = std::ranges::find_if(Text, IsBreak);
+    Take(std::string_view(Text.begin(), Break));
+    if (Break == Text.end()) return;
+    Text.remove_prefix(Break - Text.begin());
     Text.remove_prefix(Text.starts_with("\r\n") ? 2 : 1);
   }
 }
@@ -70,9 +72,14 @@ TEXTFILE LoadTextFile(const std::string& FileName, bool RemoveComments) {
   // A NUL inside a name would cut it short wherever it is printed.
   std::ranges::replace(*Text, '\0', ' ');
   TEXTFILE File{.FileName = FileName, .Data = {}, .LineNos = {}};
+  // At most a line per break and one more: a data file of 50,000 taxa is as many lines.
+  const size_t MostLines = std::ranges::count_if(*Text, IsBreak) + 1;
+  File.Data.reserve(MostLines);
+  File.LineNos.reserve(MostLines);
   bool InComment = false;
   int LineNo = 0;
-  for (std::string& Line : SplitLines(*Text)) {
+  ForEachLine(*Text, [&](std::string_view Read) {
+    std::string Line(Read);
     LineNo++;
     // A line break inside a comment goes with the comment, and joins the lines around it.
     const bool Continues = InComment;
@@ -85,7 +92,7 @@ TEXTFILE LoadTextFile(const std::string& FileName, bool RemoveComments) {
       File.Data.push_back(std::move(Line));
       File.LineNos.push_back(LineNo);
     }
-  }
+  });
   return File;
 }
 

@@ -38,27 +38,34 @@ LINES SkipTo(LINES Lines, std::predicate<std::string> auto IsWanted, const char*
   return {Found, Lines.end()};
 }
 
-void AddTaxa(NTREES& Trees, const std::string& Entry) {
-  const WORDS NoAndName = MakeArgv(Entry, 2);
+// A line's first word and the text after it, which for a tree can run to megabytes, uncopied.
+std::pair<std::string_view, std::string_view> FirstWordAndRest(std::string_view Line) {
+  const std::string_view Text = TrimBlanks(Line);
+  const size_t End = std::min(Text.find_first_of(Blanks), Text.size());
+  return {Text.substr(0, End), TrimBlanks(Text.substr(End))};
+}
+
+void AddTaxa(NTREES& Trees, std::string_view Number, std::string_view AfterNo) {
   auto Taxa = std::make_unique<TAXA>();
   Taxa->Index = Trees.NoOfTaxa();
-  Taxa->Name = EntryName(NoAndName[1]);
+  Taxa->Name = EntryName(AfterNo);
 
-  const std::optional<int> No = ParseInt(NoAndName[0]);
+  const std::optional<int> No = ParseInt(Number);
   if (!No)
     Refuse(Format("Taxa %s has a taxa number (%s) that is out of range", Taxa->Name.c_str(),
-                  NoAndName[0].c_str()));
+                  std::string(Number).c_str()));
   Taxa->No = *No;
   Trees.Taxa.push_back(std::move(Taxa));
 }
 
-// Reads the translate table, and returns the lines after it.
+// Reads the translate table, and returns the lines after it. Each line is split once, into views.
 LINES ProcessTaxa(NTREES& Trees, LINES Lines) {
   for (size_t Line = 0; Line < Lines.size(); Line++) {
-    const WORDS Words = MakeArgv(Lines[Line]);
-    if (Words.empty()) continue;
-    if (Words.size() >= 2 && IsValidInt(Words[0])) AddTaxa(Trees, Lines[Line]);
-    if (Words.back().ends_with(';') || (Words.size() == 1 && Words[0].starts_with(';')))
+    const auto [First, Rest] = FirstWordAndRest(Lines[Line]);
+    if (First.empty()) continue;
+    if (!Rest.empty() && IsValidInt(First)) AddTaxa(Trees, First, Rest);
+    // The entry's last word ends with ";", or the line is a ";" alone.
+    if (TrimBlanks(Lines[Line]).ends_with(';') || (Rest.empty() && First.starts_with(';')))
       return Lines.subspan(Line + 1);
   }
   Refuse("The translate block of the tree file has no end.");
@@ -160,13 +167,6 @@ void AddTree(NTREES& Trees, const TAXABYNO& Taxa, std::string_view Statement, in
                LineNo));
   CheckBrackets(String, Trees.NoOfTrees(), LineNo);
   Trees.Trees.push_back({*Name, PassTree(String, Taxa, Trees.NoOfTrees())});
-}
-
-// A line's first word and the text after it, which for a tree can run to megabytes, uncopied.
-std::pair<std::string_view, std::string_view> FirstWordAndRest(std::string_view Line) {
-  const std::string_view Text = TrimBlanks(Line);
-  const size_t End = std::min(Text.find_first_of(Blanks), Text.size());
-  return {Text.substr(0, End), TrimBlanks(Text.substr(End))};
 }
 
 // The trees block runs to its end line, and may be followed by other blocks, whose lines are not
