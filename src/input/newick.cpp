@@ -1,6 +1,8 @@
 #include "input/newick.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -29,10 +31,10 @@ class SCANNER {
   TAXA* GetTip(const TAXABYNO& Taxa) {
     const std::string_view Label = NextWord();
     const std::optional<int> No = ParseInt(Label);
-    const auto Found = No ? Taxa.find(*No) : Taxa.end();
-    if (Found == Taxa.end()) Refuse("a number of the translate table");
+    TAXA* Found = No ? Taxa.Find(*No) : nullptr;
+    if (Found == nullptr) Refuse("a number of the translate table");
     Pos += Label.size();
-    return Found->second;
+    return Found;
   }
 
   double GetLength() {
@@ -64,6 +66,30 @@ class SCANNER {
 };
 
 }  // namespace
+
+TAXABYNO::TAXABYNO(size_t Count)
+    : Slots(std::bit_ceil(2 * Count + 2)), Shift(64 - std::countr_zero(Slots.size())) {}
+
+size_t TAXABYNO::SlotOf(int No) const {
+  constexpr std::uint64_t Spread = 0x9E3779B97F4A7C15;  // 2^64 over the golden ratio
+  return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(No)) * Spread) >> Shift;
+}
+
+TAXA* TAXABYNO::Add(TAXA& Taxa) {
+  for (size_t Slot = SlotOf(Taxa.No);; Slot = (Slot + 1) % Slots.size()) {
+    if (Slots[Slot].Taxa == nullptr) {
+      Slots[Slot] = {Taxa.No, &Taxa};
+      return nullptr;
+    }
+    if (Slots[Slot].No == Taxa.No) return Slots[Slot].Taxa;
+  }
+}
+
+TAXA* TAXABYNO::Find(int No) const {
+  for (size_t Slot = SlotOf(No); Slots[Slot].Taxa != nullptr; Slot = (Slot + 1) % Slots.size())
+    if (Slots[Slot].No == No) return Slots[Slot].Taxa;
+  return nullptr;
+}
 
 TREE PassTree(std::string_view Text, const TAXABYNO& Taxa, int TreeNo) {
   SCANNER Scanner(Text, TreeNo);

@@ -75,13 +75,13 @@ LINES ProcessTaxa(NTREES& Trees, LINES Lines) {
 TAXABYNO TaxaOK(const NTREES& Trees) {
   if (Trees.NoOfTaxa() < 2) Refuse("Must have more than 1 taxa");
 
-  TAXABYNO ByNo;
+  TAXABYNO ByNo(Trees.Taxa.size());
   const TAXA* Earlier = nullptr;  // the first entry whose number is used again
   const TAXA* Later = nullptr;
   for (const auto& Taxa : Trees.Taxa) {
-    const auto [Entry, IsNew] = ByNo.emplace(Taxa->No, Taxa.get());
-    if (IsNew || (Earlier != nullptr && Earlier->Index <= Entry->second->Index)) continue;
-    Earlier = Entry->second;
+    const TAXA* Entry = ByNo.Add(*Taxa);
+    if (Entry == nullptr || (Earlier != nullptr && Earlier->Index <= Entry->Index)) continue;
+    Earlier = Entry;
     Later = Taxa.get();
   }
   if (Earlier != nullptr)
