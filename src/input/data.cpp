@@ -1,15 +1,20 @@
 #include "input/data.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 
 #include "foundation/errors.h"
 #include "foundation/format.h"
 #include "foundation/genlib.h"
+#include "foundation/hashindex.h"
 #include "foundation/paths.h"
 #include "foundation/textfile.h"
 #include "input/names.h"
@@ -34,9 +39,12 @@ WORDS DataLineWords(std::string_view Line) {
 
 // The tokens of each taxon's last line, in the order of TREES::Taxa. Sets the number of sites.
 std::vector<WORDS> LoadTaxaData(const std::string& FileName, TREES& Trees) {
-  std::unordered_map<std::string, int> IndexOfName;
-  IndexOfName.reserve(Trees.Taxa.size());
-  for (const auto& Taxa : Trees.Taxa) IndexOfName.emplace(Taxa->Name, Taxa->Index);
+  // Of two taxa of one name, the first is found.
+  HASHINDEX IndexOfName(Trees.Taxa.size());
+  const auto HashOf = [](std::string_view Name) { return std::hash<std::string_view>{}(Name); };
+  for (const auto& Taxa : Trees.Taxa)
+    IndexOfName.FindOrAdd(HashOf(Taxa->Name), Taxa->Index,
+                          [&](int Other) { return Trees.Taxa[Other]->Name == Taxa->Name; });
 
   const TEXTFILE File = LoadTextFile(FileName, true);
   std::vector<WORDS> Tokens(Trees.NoOfTaxa());
@@ -50,12 +58,13 @@ std::vector<WORDS> LoadTaxaData(const std::string& FileName, TREES& Trees) {
       throw Fatal("Line %d has %d sites but was expecting %d\n", Line, Sites, Trees.NoOfSites);
 
     const char* Name = Words[0].c_str();
-    const auto Found = IndexOfName.find(Words[0]);
-    if (Found == IndexOfName.end()) {
+    const int Found = IndexOfName.Find(
+        HashOf(Words[0]), [&](int Other) { return Trees.Taxa[Other]->Name == Words[0]; });
+    if (Found == HASHINDEX::None) {
       Warn(Format("Could not find a matching taxa name for data point %s\n", Name));
       continue;
     }
-    WORDS& Row = Tokens[Found->second];
+    WORDS& Row = Tokens[Found];
     if (!Row.empty())
       Warn(Format("Warrning: Taxa %s all ready had data, and will be over written\n", Name));
     Row.assign(Words.begin() + 1, Words.end());

@@ -1,8 +1,6 @@
 #include "input/newick.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -67,28 +65,15 @@ class SCANNER {
 
 }  // namespace
 
-TAXABYNO::TAXABYNO(size_t Count)
-    : Slots(std::bit_ceil(2 * Count + 2)), Shift(64 - std::countr_zero(Slots.size())) {}
+TAXABYNO::TAXABYNO(std::span<const std::unique_ptr<TAXA>> Taxa) : Taxa(Taxa), ByNo(Taxa.size()) {}
 
-size_t TAXABYNO::SlotOf(int No) const {
-  constexpr std::uint64_t Spread = 0x9E3779B97F4A7C15;  // 2^64 over the golden ratio
-  return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(No)) * Spread) >> Shift;
-}
-
-TAXA* TAXABYNO::Add(TAXA& Taxa) {
-  for (size_t Slot = SlotOf(Taxa.No);; Slot = (Slot + 1) % Slots.size()) {
-    if (Slots[Slot].Taxa == nullptr) {
-      Slots[Slot] = {Taxa.No, &Taxa};
-      return nullptr;
-    }
-    if (Slots[Slot].No == Taxa.No) return Slots[Slot].Taxa;
-  }
+// The hash is the number itself, so that an equal hash is an equal number, and no taxon is read.
+TAXA* TAXABYNO::Add(const TAXA& Taxon) {
+  return At(ByNo.FindOrAdd(HashOf(Taxon.No), Taxon.Index, [](int /*Other*/) { return true; }));
 }
 
 TAXA* TAXABYNO::Find(int No) const {
-  for (size_t Slot = SlotOf(No); Slots[Slot].Taxa != nullptr; Slot = (Slot + 1) % Slots.size())
-    if (Slots[Slot].No == No) return Slots[Slot].Taxa;
-  return nullptr;
+  return At(ByNo.Find(HashOf(No), [](int /*Other*/) { return true; }));
 }
 
 TREE PassTree(std::string_view Text, const TAXABYNO& Taxa, int TreeNo) {

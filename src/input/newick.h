@@ -5,35 +5,33 @@
 //   item  = clade | translate-number [":" length]
 #pragma once
 
-#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
 #include <string_view>
-#include <vector>
 
+#include "foundation/hashindex.h"
+#include "records/taxa.h"
 #include "records/tree.h"
 
 namespace cladovex {
 
-// The taxa by translate number, for the tips of a tree, which meet them in no order: open
-// addressing in a table at most half full, where a lookup reads one slot or the few after it. A
-// map of linked nodes read two places far apart for each tip, which on a tree of 50,000 taxa took
-// 4 ms.
+// The taxa of a tree file by translate number, for the tips of its trees, which meet them in no
+// order.
 class TAXABYNO {
  public:
-  explicit TAXABYNO(size_t Count);
+  explicit TAXABYNO(std::span<const std::unique_ptr<TAXA>> Taxa);
 
   // The taxon that already has this one's number, or else nothing, and this one is added.
-  TAXA* Add(TAXA& Taxa);
+  TAXA* Add(const TAXA& Taxa);
   TAXA* Find(int No) const;
 
  private:
-  struct SLOT {
-    int No = 0;
-    TAXA* Taxa = nullptr;
-  };
-  size_t SlotOf(int No) const;
+  static std::uint64_t HashOf(int No) { return static_cast<std::uint32_t>(No); }
+  TAXA* At(int Index) const { return Index == HASHINDEX::None ? nullptr : Taxa[Index].get(); }
 
-  std::vector<SLOT> Slots;
-  int Shift = 0;
+  std::span<const std::unique_ptr<TAXA>> Taxa;
+  HASHINDEX ByNo;
 };
 
 // Ends the run on a string that breaks the grammar. TreeNo, counted from 0, is for the message.

@@ -75,7 +75,7 @@ LINES ProcessTaxa(NTREES& Trees, LINES Lines) {
 TAXABYNO TaxaOK(const NTREES& Trees) {
   if (Trees.NoOfTaxa() < 2) Refuse("Must have more than 1 taxa");
 
-  TAXABYNO ByNo(Trees.Taxa.size());
+  TAXABYNO ByNo(Trees.Taxa);
   const TAXA* Earlier = nullptr;  // the first entry whose number is used again
   const TAXA* Later = nullptr;
   for (const auto& Taxa : Trees.Taxa) {

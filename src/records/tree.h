@@ -10,6 +10,7 @@
 #include <span>
 #include <vector>
 
+#include "foundation/hashindex.h"
 #include "records/convar.h"
 #include "records/model.h"
 #include "records/taxa.h"
@@ -86,7 +87,7 @@ struct TREE {
   // By NODE::ID, whose matrices the last evaluation left for the branch: those of SameLengthAs,
   // or where the lengths have parted since they were matched its own.
   std::vector<int> MatrixOf;
-  std::vector<int> FirstOfLength;
+  HASHINDEX FirstOfLength;
   std::vector<std::uint64_t> MatchedLengths;
   bool LengthsMoved = false;
 

@@ -352,18 +352,14 @@ void MatchEqualLengths(TREE& Tree) {
   Tree.LengthsMoved = false;
   Source.resize(N);
   Source[0] = 0;
-  // Each length's first branch, found by open addressing in a table at most half full. Sorting
-  // the branches by length instead took 6 ms of a chain's start on a tree of 50,000 taxa.
-  const size_t Size = std::bit_ceil(2 * static_cast<size_t>(N));
-  const int Shift = 64 - std::countr_zero(Size);
-  std::vector<int>& First = Tree.FirstOfLength;
-  First.assign(Size, Unset);
+  // Each length's first branch, with the bits of the length as their own hash, so that an equal
+  // hash is an equal length. Sorting the branches by length instead took 6 ms of a chain's start
+  // on a tree of 50,000 taxa.
+  HASHINDEX& First = Tree.FirstOfLength;
+  First.Reset(N);
   for (int ID = 1; ID < N; ID++) {
-    constexpr std::uint64_t Spread = 0x9E3779B97F4A7C15;  // 2^64 over the golden ratio
-    size_t Slot = (Lengths[ID] * Spread) >> Shift;
-    while (First[Slot] != Unset && Lengths[First[Slot]] != Lengths[ID]) Slot = (Slot + 1) % Size;
-    if (First[Slot] == Unset) First[Slot] = ID;
-    Source[ID] = First[Slot];
+    const int Earlier = First.FindOrAdd(Lengths[ID], ID, [](int /*Other*/) { return true; });
+    Source[ID] = Earlier == HASHINDEX::None ? ID : Earlier;
   }
   Tree.Copies.clear();
   for (int ID = 1; ID < N; ID++)
