@@ -47,7 +47,7 @@ void FreeLined(void* Storage, size_t Bytes) {
     return;
   }
 #endif
-  ::operator delete(Storage, Bytes, Line);
+  ::operator delete(Storage, Line);
 }
 
 }  // namespace cladovex

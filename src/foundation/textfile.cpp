@@ -10,10 +10,10 @@
 namespace cladovex {
 namespace {
 
-// Removes the comments from one line. InComment carries over from the line before and to the next.
-// The text between brackets is taken whole: a tree file's one line can run to megabytes.
 bool IsBracket(char Char) { return Char == '[' || Char == ']'; }
 
+// Removes the comments from one line. InComment carries over from the line before and to the next.
+// The text between brackets is taken whole: a tree file's one line can run to megabytes.
 std::string RemoveComment(std::string_view Line, bool& InComment, const std::string& FileName) {
   std::string Kept;
   Kept.reserve(Line.size());

@@ -1,13 +1,9 @@
 #include "input/data.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstdint>
 #include <cstdio>
 #include <functional>
-#include <memory>
 #include <optional>
-#include <span>
 #include <string_view>
 #include <utility>
 
