@@ -1,6 +1,7 @@
 #include "input/names.h"
 
-#include "foundation/genlib.h"
+#include <algorithm>
+
 
 namespace cladovex {
 
@@ -34,7 +35,13 @@ std::string EntryName(std::string_view AfterNo) {
     if (Rest.empty() || Rest == "," || Rest == ";") return *Quoted;
   }
   std::string Name;
-  for (const std::string& Word : MakeArgv(AfterNo)) Name += (Name.empty() ? "" : " ") + Word;
+  for (std::string_view Rest = AfterNo;;) {
+    const auto [Word, After] = FirstWordAndRest(Rest);
+    if (Word.empty()) break;
+    if (!Name.empty()) Name += ' ';
+    Name += Word;
+    Rest = After;
+  }
   if (Name.ends_with(',') || Name.ends_with(';')) Name.pop_back();
   return Name;
 }
@@ -47,6 +54,12 @@ std::string_view TrimBlanks(std::string_view Text) {
   const size_t First = Text.find_first_not_of(Blanks);
   if (First == std::string_view::npos) return {};
   return Text.substr(First, Text.find_last_not_of(Blanks) - First + 1);
+}
+
+std::pair<std::string_view, std::string_view> FirstWordAndRest(std::string_view Text) {
+  Text = TrimBlanks(Text);
+  const size_t End = std::ranges::find_if(Text, IsBlank) - Text.begin();
+  return {Text.substr(0, End), TrimBlanks(Text.substr(End))};
 }
 
 bool EndsWord(std::string_view Text) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace cladovex {
 
@@ -26,6 +27,10 @@ inline constexpr std::string_view Blanks = " \t\n\v\f\r";
 inline bool IsBlank(char Char) { return Char == ' ' || (Char >= '\t' && Char <= '\r'); }
 
 std::string_view TrimBlanks(std::string_view Text);
+
+// Text's first word and the text after it, without the blanks around either: views, so that a
+// tree string of megabytes is not copied.
+std::pair<std::string_view, std::string_view> FirstWordAndRest(std::string_view Text);
 
 // Whether a word that stops where Text begins ends there: Text is empty or begins with a blank.
 bool EndsWord(std::string_view Text);

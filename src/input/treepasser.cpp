@@ -38,13 +38,6 @@ LINES SkipTo(LINES Lines, std::predicate<std::string> auto IsWanted, const char*
   return {Found, Lines.end()};
 }
 
-// A line's first word and the text after it, which for a tree can run to megabytes, uncopied.
-std::pair<std::string_view, std::string_view> FirstWordAndRest(std::string_view Line) {
-  const std::string_view Text = TrimBlanks(Line);
-  const size_t End = std::min(Text.find_first_of(Blanks), Text.size());
-  return {Text.substr(0, End), TrimBlanks(Text.substr(End))};
-}
-
 void AddTaxa(NTREES& Trees, std::string_view Number, std::string_view AfterNo) {
   auto Taxa = std::make_unique<TAXA>();
   Taxa->Index = Trees.NoOfTaxa();
