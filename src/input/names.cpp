@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 namespace cladovex {
 
 std::optional<std::string> TakeQuotedName(std::string_view& Text) {
