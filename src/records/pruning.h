@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/doubledouble.h"
+#include "foundation/hashindex.h"
 #include "foundation/lined.h"
 #include "foundation/matrix.h"
 #include "foundation/quad.h"
@@ -142,6 +143,7 @@ struct PRUNING {
   std::vector<QUAD> Reported;
   std::vector<int> ReportedScales;  // one per reported row, as in Scales
   std::vector<double> SiteLh;
+  HASHINDEX FirstOfLength;  // the work of matching a tree's equal lengths, for any of the trees
 };
 
 }  // namespace cladovex

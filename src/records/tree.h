@@ -10,7 +10,6 @@
 #include <span>
 #include <vector>
 
-#include "foundation/hashindex.h"
 #include "records/convar.h"
 #include "records/model.h"
 #include "records/taxa.h"
@@ -79,15 +78,13 @@ struct TREE {
   std::vector<double> OldDepths;    // by NODE::ID, the work of a transform of the depths
 
   // By NODE::ID, the first branch in NodeList of exactly the same length, whose transition
-  // matrices serve both; and a table of the first branch of each length, which finds them.
-  // MatchedLengths has the bits of each length as last matched or evaluated; an evaluation that
-  // finds one moved sets LengthsMoved, and the next matches anew.
+  // matrices serve both. MatchedLengths has the bits of each length as last matched or evaluated;
+  // an evaluation that finds one moved sets LengthsMoved, and the next matches anew.
   std::vector<int> SameLengthAs;
   std::vector<int> Copies;  // the branches whose SameLengthAs is another, in the order of NodeList
   // By NODE::ID, whose matrices the last evaluation left for the branch: those of SameLengthAs,
   // or where the lengths have parted since they were matched its own.
   std::vector<int> MatrixOf;
-  HASHINDEX FirstOfLength;
   std::vector<std::uint64_t> MatchedLengths;
   bool LengthsMoved = false;
 

@@ -202,7 +202,8 @@ TEST(DiscreteLh, MatchesEachBranchWithTheFirstOfExactlyItsLength) {
     const int Draw = std::uniform_int_distribution(0, 400)(Random);
     Node->Length() = Draw < 3 ? Odd[Draw] : Draw / 64.0;
   }
-  MatchEqualLengths(Tree);
+  HASHINDEX Table;
+  MatchEqualLengths(Tree, Table);
   std::map<std::uint64_t, int> First;
   std::vector<int> Copies;
   for (int ID = 1; ID < Tree.NoNodes(); ID++) {

@@ -341,7 +341,7 @@ bool SetStdPMatrix(INVINFO& InvInfo, double T, std::span<double> P) {
 
 // The evaluations check the matching where they make the matrices, which read every length
 // anyway: a pass of its own over the nodes of a large tree waited for memory.
-void MatchEqualLengths(TREE& Tree) {
+void MatchEqualLengths(TREE& Tree, HASHINDEX& First) {
   std::vector<int>& Source = Tree.SameLengthAs;
   const int N = Tree.NoNodes();
   if (std::ssize(Source) == N && !Tree.LengthsMoved) return;
@@ -355,7 +355,6 @@ void MatchEqualLengths(TREE& Tree) {
   // Each length's first branch, with the bits of the length as their own hash, so that an equal
   // hash is an equal length. Sorting the branches by length instead took 6 ms of a chain's start
   // on a tree of 50,000 taxa.
-  HASHINDEX& First = Tree.FirstOfLength;
   First.Reset(N);
   for (int ID = 1; ID < N; ID++) {
     const int Earlier = First.FindOrAdd(Lengths[ID], ID, [](int /*Other*/) { return true; });

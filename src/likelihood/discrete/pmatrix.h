@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 
+#include "foundation/hashindex.h"
 #include "records/pruning.h"
 #include "records/tree.h"
 
@@ -27,8 +28,9 @@ double CreatFullPMatrixInScalars(INVINFO& InvInfo, double T, std::span<double> P
 bool SetStdPMatrix(INVINFO& InvInfo, double T, std::span<double> P);
 
 // Points every branch of the tree at the first one of the same length in TREE::SameLengthAs,
-// unless it has been matched and no evaluation since found a length moved.
-void MatchEqualLengths(TREE& Tree);
+// unless it has been matched and no evaluation since found a length moved. FirstOfLength is the
+// table that finds them, kept for the next match so that it allocates nothing anew.
+void MatchEqualLengths(TREE& Tree, HASHINDEX& FirstOfLength);
 
 // A length as MatchEqualLengths compares it: as bits, so that -0 is not taken for 0, and a missing
 // length only for itself.

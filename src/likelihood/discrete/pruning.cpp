@@ -349,7 +349,7 @@ double CalcDiscreteLh(const OPTIONS& Opt, TREES& Trees, RATES& Rates) {
   SetDiscEstData(Opt, Trees, Rates);
   if (!Opt.AnalyticalP && !SetUpAMatrix(Opt, Rates, Work.InvInfo)) return Impossible;
   if (Opt.UseGamma && !SetUpGamma(Rates)) return Impossible;
-  MatchEqualLengths(Trees.Tree[Rates.TreeNo]);
+  MatchEqualLengths(Trees.Tree[Rates.TreeNo], Work.FirstOfLength);
 
   EVALUATION Evaluation(Opt, Trees, Rates);
   Work.Team.Run([&] { Evaluation.Run(); });
