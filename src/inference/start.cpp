@@ -56,12 +56,13 @@ bool FindRandConSet(const OPTIONS& Opt, TREES& Trees, RATES& Rates) {
 
 }  // namespace
 
-void FindValidStartSet(const OPTIONS& Opt, TREES& Trees, RATES& Rates) {
-  if (Rates.Rates.empty()) return;
+bool FindValidStartSet(const OPTIONS& Opt, TREES& Trees, RATES& Rates) {
+  if (Rates.Rates.empty()) return false;
   const bool Found = Opt.UseContinuousData() ? FindRandConSet(Opt, Trees, Rates)
                                              : Search(Opt, Trees, Rates, SetRandStart) ||
                                                    Search(Opt, Trees, Rates, Set1RandRate);
   if (!Found) throw NoValidStart();
+  return true;
 }
 
 Fatal NoValidStart() {

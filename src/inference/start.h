@@ -10,8 +10,9 @@ namespace cladovex {
 
 inline constexpr int MaxStartAttempts = 10000;
 
-// Ends the run when there is none to be found. A state without free values is left as it is.
-void FindValidStartSet(const OPTIONS& Opt, TREES& Trees, RATES& Rates);
+// Ends the run when there is none to be found. A state without free values is left as it is, and
+// the result is false; otherwise Rates.Lh is the likelihood of the values found.
+bool FindValidStartSet(const OPTIONS& Opt, TREES& Trees, RATES& Rates);
 
 Fatal NoValidStart();
 

@@ -55,12 +55,14 @@ void CHAIN::StartFromFit() {
 }
 
 void CHAIN::InitMCMC() {
-  // Stored models leave nothing to fit.
+  // Stored models leave nothing to fit. A search for a start leaves the likelihood of what it
+  // found, which on a tree of 50,000 taxa takes 4 ms to compute again.
+  bool Found = false;
   if (Opt.MCMCMLStart && !Opt.LoadModels)
     StartFromFit();
   else
-    FindValidStartSet(Opt, Trees, Current);
-  if (Likelihood(Opt, Trees, Current) == Impossible)
+    Found = FindValidStartSet(Opt, Trees, Current);
+  if (!Found && Likelihood(Opt, Trees, Current) == Impossible)
     throw Fatal("Err (%s,%d): Could not get inish Lh:\n", "mcmc", __LINE__);
 
   // The likelihood of the first attempt is the one just found; each later attempt draws new values.
