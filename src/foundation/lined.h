@@ -28,8 +28,10 @@ class LINED {
   explicit LINED(size_t Size)
       : Values(static_cast<T*>(AllocateLined(Size * sizeof(T)))), Count(Size) {}
   LINED(const LINED& Other) : LINED(Other.Count) { std::ranges::copy(Other, Values); }
-  LINED(LINED&& Other)
-  noexcept : Values(std::exchange(Other.Values, nullptr)), Count(std::exchange(Other.Count, 0)) {}
+  LINED(LINED&& Other) noexcept : Values(Other.Values), Count(Other.Count) {
+    Other.Values = nullptr;
+    Other.Count = 0;
+  }
   // Into the same storage where the sizes agree, as a vector does, so that spans of it stay valid.
   LINED& operator=(const LINED& Other) {
     if (this == &Other) return *this;
