@@ -12,7 +12,6 @@
 namespace cladovex {
 namespace {
 
-bool IsSpace(char Char) { return Char == ' ' || (Char >= '\t' && Char <= '\r'); }
 bool IsDigit(char Char) { return Char >= '0' && Char <= '9'; }
 
 WORDS Split(std::string_view Text, std::predicate<char> auto IsSeparator, size_t MaxWords) {

@@ -15,6 +15,9 @@ namespace cladovex {
 
 using WORDS = std::vector<std::string>;
 
+// White space: a blank, a tab, or a break of line or page.
+inline bool IsSpace(char Char) { return Char == ' ' || (Char >= '\t' && Char <= '\r'); }
+
 // Split at white space, or at one separator. Runs of separators count as one, so no word is empty.
 // The last of MaxWords words keeps the rest of the text.
 WORDS MakeArgv(std::string_view Text, size_t MaxWords = SIZE_MAX);

@@ -1,6 +1,9 @@
 #include "input/names.h"
 
 #include <algorithm>
+#include <iterator>
+
+#include "foundation/genlib.h"
 
 namespace cladovex {
 
@@ -50,19 +53,17 @@ std::string EntryText(const std::string& Name) {
 }
 
 std::string_view TrimBlanks(std::string_view Text) {
-  const size_t First = Text.find_first_not_of(Blanks);
-  if (First == std::string_view::npos) return {};
-  return Text.substr(First, Text.find_last_not_of(Blanks) - First + 1);
+  const auto First = std::ranges::find_if_not(Text, IsSpace);
+  const auto Last = std::find_if_not(Text.rbegin(), std::make_reverse_iterator(First), IsSpace);
+  return {First, Last.base()};
 }
 
 std::pair<std::string_view, std::string_view> FirstWordAndRest(std::string_view Text) {
   Text = TrimBlanks(Text);
-  const size_t End = std::ranges::find_if(Text, IsBlank) - Text.begin();
+  const size_t End = std::ranges::find_if(Text, IsSpace) - Text.begin();
   return {Text.substr(0, End), TrimBlanks(Text.substr(End))};
 }
 
-bool EndsWord(std::string_view Text) {
-  return Text.empty() || Blanks.find(Text.front()) != std::string_view::npos;
-}
+bool EndsWord(std::string_view Text) { return Text.empty() || IsSpace(Text.front()); }
 
 }  // namespace cladovex

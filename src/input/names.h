@@ -23,9 +23,6 @@ std::string EntryName(std::string_view AfterNo);
 // The name as a translate entry writes it: in quotes only where it would read back as another.
 std::string EntryText(const std::string& Name);
 
-inline constexpr std::string_view Blanks = " \t\n\v\f\r";
-inline bool IsBlank(char Char) { return Char == ' ' || (Char >= '\t' && Char <= '\r'); }
-
 std::string_view TrimBlanks(std::string_view Text);
 
 // Text's first word and the text after it, without the blanks around either: views, so that a

@@ -97,8 +97,7 @@ bool IsEndOfBlock(const std::string& Line) {
   return Words == WORDS{"END"} || Words == WORDS{"ENDBLOCK"};
 }
 
-// A test per character, where find_first_of would search the blanks for each of a tree's millions.
-bool HasBlank(std::string_view Text) { return std::ranges::any_of(Text, IsBlank); }
+bool HasBlank(std::string_view Text) { return std::ranges::any_of(Text, IsSpace); }
 
 // Whether a tree statement follows one of the ";" in Text.
 bool HoldsAnotherTree(std::string_view Text) {
