@@ -340,7 +340,7 @@ bool SetStdPMatrix(INVINFO& InvInfo, double T, std::span<double> P) {
 }
 
 // The evaluations check the matching where they make the matrices, which read every length
-// anyway: a pass of its own over the nodes of a large tree waited for memory.
+// anyway.
 void MatchEqualLengths(TREE& Tree, HASHINDEX& First) {
   std::vector<int>& Source = Tree.SameLengthAs;
   const int N = Tree.NoNodes();
