@@ -15,10 +15,14 @@ namespace {
 constexpr std::align_val_t Line{64};
 
 #ifdef CLADOVEX_FRESH_PAGES
-// Whole pages come fresh from the system, which begins each on a line.
+// Fresh pages come from the system, which begins each on a line. Each block of them costs a call
+// to the system to map and another to unmap, and while a team's threads run, unmapping interrupts
+// every processor that they ran on: for 120 sites of 92 taxa on eight cores, the 26 small blocks
+// of rows took 0.5 ms to free. Below the size at which the allocator itself maps pages, the heap
+// serves, and the zeros cost less than the calls.
 bool OnPages(size_t Bytes) {
-  static const size_t Page = sysconf(_SC_PAGESIZE);
-  return Bytes >= Page;
+  constexpr size_t LeastMapped = 128 * 1024;
+  return Bytes >= LeastMapped;
 }
 #else
 bool OnPages(size_t /*Bytes*/) { return false; }
