@@ -34,13 +34,17 @@ std::string RemoveComment(std::string_view Line, bool& InComment, const std::str
 
 bool IsBreak(char Char) { return Char == '\r' || Char == '\n'; }
 
-// Each line in turn, without its break.
+// Each line in turn, without its break. A text without a CR breaks its lines at LF alone, which
+// the library's search finds many bytes at a time: the tree string of 50,000 taxa is a line of
+// 2 MB.
 void ForEachLine(std::string_view Text, const auto& Take) {
+  const bool HasCR = Text.find('\r') != std::string_view::npos;
   while (true) {
-    const auto* Break = std::ranges::find_if(Text, IsBreak);
-    Take(std::string_view(Text.begin(), Break));
-    if (Break == Text.end()) return;
-    Text.remove_prefix(Break - Text.begin());
+    const size_t Break = HasCR ? std::ranges::find_if(Text, IsBreak) - Text.begin()
+                               : std::min(Text.find('\n'), Text.size());
+    Take(Text.substr(0, Break));
+    if (Break == Text.size()) return;
+    Text.remove_prefix(Break);
     Text.remove_prefix(Text.starts_with("\r\n") ? 2 : 1);
   }
 }
@@ -70,12 +74,15 @@ TEXTFILE LoadTextFile(const std::string& FileName, bool RemoveComments) {
   if (Text->starts_with(ByteOrderMark)) Text->erase(0, ByteOrderMark.size());
 
   // A NUL inside a name would cut it short wherever it is printed.
-  std::ranges::replace(*Text, '\0', ' ');
+  if (Text->find('\0') != std::string::npos) std::ranges::replace(*Text, '\0', ' ');
   TEXTFILE File{.FileName = FileName, .Data = {}, .LineNos = {}};
   // At most a line per break and one more: a data file of 50,000 taxa is as many lines.
   const size_t MostLines = std::ranges::count_if(*Text, IsBreak) + 1;
   File.Data.reserve(MostLines);
   File.LineNos.reserve(MostLines);
+  // Only a line with a bracket, or inside a comment, is copied without its comments.
+  RemoveComments = RemoveComments &&
+                   (Text->find('[') != std::string::npos || Text->find(']') != std::string::npos);
   bool InComment = false;
   int LineNo = 0;
   ForEachLine(*Text, [&](std::string_view Read) {
@@ -83,7 +90,6 @@ TEXTFILE LoadTextFile(const std::string& FileName, bool RemoveComments) {
     LineNo++;
     // A line break inside a comment goes with the comment, and joins the lines around it.
     const bool Continues = InComment;
-    // Only a line with a bracket, or inside a comment, is copied without its comments.
     if (RemoveComments && (InComment || std::ranges::any_of(Line, IsBracket)))
       Line = RemoveComment(Line, InComment, FileName);
     if (Continues) {
