@@ -40,6 +40,11 @@ TEST(TextFile, DropsAByteOrderMarkAtTheStartOnly) {
   }
 }
 
+// Printed, a name with a NUL in it would end there.
+TEST(TextFile, TakesANulForABlank) {
+  EXPECT_EQ(LinesOf(std::string("a\0b\nc", 5), false), WORDS({"a b", "c"}));
+}
+
 TEST(TextFile, RemovesCommentsOnlyOnRequest) {
   EXPECT_EQ(LinesOf("x[one\ntwo]y\nab[cd", true), WORDS({"xy", "ab"}));
   EXPECT_EQ(LinesOf("[a[b]]", false), WORDS({"[a[b]]"}));
