@@ -14,8 +14,10 @@ namespace {
 
 bool IsDigit(char Char) { return Char >= '0' && Char <= '9'; }
 
-WORDS Split(std::string_view Text, std::predicate<char> auto IsSeparator, size_t MaxWords) {
-  WORDS Words;
+template <class LIST>
+void SplitInto(std::string_view Text, std::predicate<char> auto IsSeparator, size_t MaxWords,
+               LIST& Words) {
+  Words.clear();
   const auto* Start = std::find_if_not(Text.begin(), Text.end(), IsSeparator);
   while (Start != Text.end() && Words.size() < MaxWords) {
     const bool Last = Words.size() + 1 == MaxWords;
@@ -23,6 +25,11 @@ WORDS Split(std::string_view Text, std::predicate<char> auto IsSeparator, size_t
     Words.emplace_back(Start, Stop);
     Start = std::find_if_not(Stop, Text.end(), IsSeparator);
   }
+}
+
+WORDS Split(std::string_view Text, std::predicate<char> auto IsSeparator, size_t MaxWords) {
+  WORDS Words;
+  SplitInto(Text, IsSeparator, MaxWords, Words);
   return Words;
 }
 
@@ -45,6 +52,10 @@ WORDS MakeArgv(std::string_view Text, size_t MaxWords) {
       Text, [](char Char) { return IsSpace(Char); }, MaxWords);
 }
 
+void SplitInto(std::string_view Text, std::vector<std::string_view>& Words) {
+  SplitInto(Text, IsSpace, SIZE_MAX, Words);
+}
+
 WORDS MakeArgvChar(std::string_view Text, char Separator, size_t MaxWords) {
   return Split(
       Text, [Separator](char Char) { return Char == Separator; }, MaxWords);
@@ -59,7 +70,7 @@ bool IsValidDouble(std::string_view Text) {
 
 bool IsValidInt(std::string_view Text) { return std::ranges::all_of(WithoutSign(Text), IsDigit); }
 
-std::optional<double> ParseDouble(const std::string& Word) {
+std::optional<double> ParseDouble(std::string_view Word) {
   // strtod also reads hexadecimal, "inf" and "nan", which are no values that a user types.
   const auto Decimal = [](char Char) { return IsDigit(Char) || std::strchr("+-.eE", Char); };
   if (!std::ranges::all_of(Word, Decimal)) return std::nullopt;
@@ -70,7 +81,7 @@ std::optional<double> ParseDouble(const std::string& Word) {
   if (const auto [Stop, Error] = std::from_chars(Word.data(), End, Value);
       Error == std::errc() && Stop == End)
     return Value;
-  return WholeByStrtod(Word);
+  return WholeByStrtod(std::string(Word));
 }
 
 std::string MakeUpper(std::string Text) {

@@ -23,6 +23,10 @@ inline bool IsSpace(char Char) { return Char == ' ' || (Char >= '\t' && Char <= 
 WORDS MakeArgv(std::string_view Text, size_t MaxWords = SIZE_MAX);
 WORDS MakeArgvChar(std::string_view Text, char Separator, size_t MaxWords = SIZE_MAX);
 
+// MakeArgv's words, as views of Text, in place of what Words held: a file of 50,000 lines then
+// reuses one list's storage instead of making and freeing one of its own for each line.
+void SplitInto(std::string_view Text, std::vector<std::string_view>& Words);
+
 // The plain decimals of the command language: an optional "-", then digits and, in a real, at most
 // one ".". Both test the form only, and so accept a text without any digit.
 bool IsValidDouble(std::string_view Text);
@@ -39,7 +43,7 @@ std::optional<INT> ParseInt(std::string_view Word) {
 }
 
 // The value of a word that is, as a whole, a finite decimal number, with or without an exponent.
-std::optional<double> ParseDouble(const std::string& Word);
+std::optional<double> ParseDouble(std::string_view Word);
 
 std::string MakeUpper(std::string Text);
 std::string MakeLower(std::string Text);
