@@ -199,7 +199,7 @@ void CheckDataWithModel(const std::string& DataFN, TREES& Trees, MODEL Model,
 void SquashDep(TREES& Trees) {
   for (const auto& Taxa : Trees.Taxa) {
     Taxa->RealData = {BinarySymbol(Taxa->DesDataChar[0]), BinarySymbol(Taxa->DesDataChar[1])};
-    // In the list's own storage: a new list for each of 50,000 taxa took 2 ms to make and free.
+    // In the list's own storage, instead of a new list for each taxon.
     Taxa->DesDataChar.resize(1);
     Taxa->DesDataChar.front() = JointStates(Taxa->RealData[0], Taxa->RealData[1]);
   }
