@@ -17,9 +17,9 @@ constexpr std::align_val_t Line{64};
 #ifdef CLADOVEX_FRESH_PAGES
 // Fresh pages come from the system, which begins each on a line. Each block of them costs a call
 // to the system to map and another to unmap, and while a team's threads run, unmapping interrupts
-// every processor that they ran on: for 120 sites of 92 taxa on eight cores, the 26 small blocks
-// of rows took 0.5 ms to free. Below the size at which the allocator itself maps pages, the heap
-// serves, and the zeros cost less than the calls.
+// every processor that they ran on: for 120 sites of 92 taxa on eight cores, freeing the 20 blocks
+// of rows and matrices, of 6 and 12 kB, took 0.4 ms longer than from the heap. Below the size at
+// which the allocator itself maps pages, the heap serves, and the zeros cost less than the calls.
 bool OnPages(size_t Bytes) {
   constexpr size_t LeastMapped = 128 * 1024;
   return Bytes >= LeastMapped;
