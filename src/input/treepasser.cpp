@@ -58,7 +58,8 @@ LINES ProcessTaxa(NTREES& Trees, LINES Lines) {
     if (First.empty()) continue;
     if (!Rest.empty() && IsValidInt(First)) AddTaxa(Trees, First, Rest);
     // The entry's last word ends with ";", or the line is a ";" alone.
-    if (TrimBlanks(Lines[Line]).ends_with(';') || (Rest.empty() && First.starts_with(';')))
+    const std::string_view Last = Rest.empty() ? First : Rest;
+    if (Last.ends_with(';') || (Rest.empty() && First.starts_with(';')))
       return Lines.subspan(Line + 1);
   }
   Refuse("The translate block of the tree file has no end.");
