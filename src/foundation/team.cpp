@@ -1,7 +1,6 @@
 #include "foundation/team.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <ctime>
 
@@ -19,7 +18,8 @@ TEAM::TEAM(double Nanoseconds, int Cores) {
 void TEAM::Record(bool Alone, double Seconds) {
   constexpr double MostCredit = 0.05;  // forgives a hiccup, but not a machine that has filled up
   constexpr double TrialShare = 0.02;  // of its time, a run may lose to trying the team again
-  // The team's first run also starts its threads, a cost that no later run pays.
+  // The team's first run also moves its threads to their processors, where they write their rows
+  // for the first time: costs that no later run pays.
   if (!Alone && !Started) {
     Started = true;
     return;
@@ -38,19 +38,6 @@ void TEAM::Record(bool Alone, double Seconds) {
   LossesInARow = Gain < 0 ? std::min(LossesInARow + 1, MostDoublings) : 0;
   const double MostDebt = std::ldexp(TrialShare * AloneSeconds, LossesInARow);
   Balance = std::max(Balance, -MostDebt);
-}
-
-// The OpenMP runtime's threads spin while they wait for each other, unless it runs more threads
-// than there are processors, and a thread started beside its starter waits behind the spinning
-// starter (see PROCESSORS::MoveTo). Started in a region of one thread more than the processors,
-// the threads wait without spinning until all have started; later regions, of fewer threads, spin
-// again. For 120 sites of 92 taxa on an idle machine of 15 processors, the first five runs of a
-// team of eight took 2.0 to 2.3 ms so; without, 1.6 in three processes of eight and 3.6 to 5.0 in
-// the others.
-void TEAM::StartThreads() {
-  std::atomic<int> Arrived = 0;  // gives the region work, which the compiler does not drop
-#pragma omp parallel num_threads(GetMaxThreads() + 1)
-  Arrived++;
 }
 
 // A run alone is timed by the processor time that it got, so that being interrupted does not set

@@ -21,12 +21,12 @@ class TEAM {
   void Run(const auto& Work) {
     if (Threads == 1) return Work();
     const bool Alone = StandsDown();
+    if (Alone && !Launched) return RunAloneWhileThreadsStart(Work);
     const double Start = Clock(Alone);
     if (Alone) {
       Work();
     } else {
       const bool Starts = !Started;
-      if (Starts) StartThreads();
       const PROCESSORS Processors = Starts ? PROCESSORS::FromHere() : PROCESSORS();
 #pragma omp parallel num_threads(Threads)
       {
@@ -42,14 +42,37 @@ class TEAM {
   void Record(bool Alone, double Seconds);
 
  private:
-  static void StartThreads();
+  // The OpenMP runtime's threads spin while they wait for each other, unless it runs more threads
+  // than there are processors, and a thread started beside its starter waits behind the spinning
+  // starter (see PROCESSORS::MoveTo). Started in a region of one thread more than the processors,
+  // the threads wait without spinning until all have started; later regions, of fewer threads,
+  // spin again. For 120 sites of 92 taxa on an idle machine of 15 processors, the first five runs
+  // of a team of eight took 2.0 to 2.3 ms so; without, 1.6 in three processes of eight and 3.6 to
+  // 5.0 in the others.
+  //
+  // The calling thread meanwhile makes the first run alone, in a region of its own, to which the
+  // work's loops then belong. There the team's first run took 0.3 to 0.5 ms, against 1.0 to 1.6
+  // where it started the threads itself. Only the run's own time is its mark, not that of
+  // starting the threads.
+  void RunAloneWhileThreadsStart(const auto& Work) {
+    Launched = true;
+#pragma omp parallel num_threads(GetMaxThreads() + 1)
+    if (GetThreadNo() == 0) {
+      const double Start = Clock(true);
+#pragma omp parallel num_threads(1)
+      Work();
+      Record(true, Clock(true) - Start);
+    }
+  }
+
   static double Clock(bool Alone);
 
   int Threads = 1;
   double AloneSeconds = 0;  // of the last run alone
   double Balance = 0;       // the seconds that the team has lately gained over that
   int LossesInARow = 0;     // of the team's runs against the last alone
-  bool Started = false;     // by the first run together
+  bool Launched = false;    // the threads, by the first run
+  bool Started = false;     // the first run together is over
 };
 
 }  // namespace cladovex

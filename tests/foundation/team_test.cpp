@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <sched.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "foundation/threaded.h"
 
 namespace cladovex {
@@ -54,6 +57,26 @@ TEST(Team, DoesNotHoldTheRunThatStartsItsThreadsAgainstIt) {
   EXPECT_FALSE(Team.StandsDown());
   Team.Record(false, 0.015);
   EXPECT_TRUE(Team.StandsDown());
+}
+
+// The first run, alone, shares its region with the threads that it starts: its loops must still
+// be its own, each turn taken once, by the calling thread.
+TEST(Team, TakesEveryTurnOnceAloneAndTogether) {
+  TEAM Team(1e12, 4);
+  ASSERT_GT(Team.Size(), 1) << "needs a machine of two processors or more";
+  for (const bool Alone : {true, false}) {
+    EXPECT_EQ(Team.StandsDown(), Alone);
+    std::vector<int> Turns(1000), Thread(1000, -1);
+    Team.Run([&] {
+#pragma omp for schedule(static)
+      for (int Turn = 0; Turn < 1000; Turn++) {
+        Turns[Turn]++;
+        Thread[Turn] = GetThreadNo();
+      }
+    });
+    EXPECT_EQ(std::ranges::count(Turns, 1), 1000) << Alone;
+    EXPECT_EQ(std::ranges::count(Thread, 0) == 1000, Alone);
+  }
 }
 
 TEST(Processors, LeaveAMovedThreadFreeToRunAnywhereItMayBefore) {
