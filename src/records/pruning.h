@@ -70,15 +70,28 @@ struct SITE {
   int QuadRunsLeft = 0;
   int LossesInARow = 0;
 
-  std::vector<std::vector<int>> TipStates;  // by TAXA::Index: the states that its token allows
+  // By TAXA::Index the states that its token allows, where it allows more than one.
+  std::vector<std::vector<int>> TipStates;
   // By TAXA::Index the one state of a token that allows one, else Unset. Most tokens do, and the
   // pruning then reads nothing further of a tip, from an array small enough to stay in the caches.
   std::vector<int> OnlyState;
 
-  void SetTipStates(int Taxon, std::vector<int> States) {
+  // A token of one state takes no list of its own: on a tree of 50,000 taxa the lists were 50,000
+  // blocks to make and to free. A list once made keeps its storage, so that estimating a tip's
+  // state allocates nothing.
+  void SetTipStates(int Taxon, std::span<const int> States) {
     OnlyState.resize(TipStates.size(), Unset);
     OnlyState[Taxon] = States.size() == 1 ? States.front() : Unset;
-    TipStates[Taxon] = std::move(States);
+    std::vector<int>& List = TipStates[Taxon];
+    if (States.size() == 1)
+      List.clear();
+    else
+      List.assign(States.begin(), States.end());
+  }
+
+  std::span<const int> StatesOf(int Taxon) const {
+    const int& Only = OnlyState[Taxon];
+    return Only == Unset ? std::span<const int>(TipStates[Taxon]) : std::span(&Only, 1);
   }
 
   // Hidden states repeat the observed ones.

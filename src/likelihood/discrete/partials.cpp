@@ -1,6 +1,7 @@
 #include "likelihood/discrete/partials.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "foundation/errors.h"
@@ -13,12 +14,12 @@ namespace {
 
 void SetNodeTipData(SITE& Site, const TAXA& Taxa, std::string_view Token) {
   const bool Unknown = Token.find(UnknownState) != std::string_view::npos;
-  std::vector<int> States = std::move(Site.TipStates[Taxa.Index]);
-  States.clear();
+  std::array<int, MaxStates> States;
+  size_t Allowed = 0;
   for (int State = 0; State < Site.NoOfStates; State++)
     if (Unknown || Token.find(Site.Symbol(State)) != std::string_view::npos)
-      States.push_back(State);
-  Site.SetTipStates(Taxa.Index, std::move(States));
+      States[Allowed++] = State;
+  Site.SetTipStates(Taxa.Index, std::span(States).first(Allowed));
 }
 
 SITE CreatSite(const OPTIONS& Opt, const TREES& Trees, int SiteNo) {

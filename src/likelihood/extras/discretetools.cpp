@@ -14,7 +14,7 @@ namespace {
 
 std::vector<double> TipRow(const SITE& Site, const NODE& Tip) {
   std::vector<double> Row(Site.NoOfStates);
-  for (const int State : Site.TipStates[Tip.Taxa->Index]) Row[State] = 1;
+  for (const int State : Site.StatesOf(Tip.Taxa->Index)) Row[State] = 1;
   return Row;
 }
 
@@ -53,10 +53,11 @@ void SumLikeMultiState(const OPTIONS& Opt, const TREES& Trees, const TREE& Tree,
 }
 
 void SetDescCVTipData(SITE& Site, const NODE& Tip) {
-  std::vector<int> States = Site.TipStates[Tip.Taxa->Index];
+  const std::span<const int> Before = Site.StatesOf(Tip.Taxa->Index);
+  std::vector<int> States(Before.begin(), Before.end());
   std::erase_if(States, [](int State) { return State >= NoJointStates; });
   for (const int State : std::vector(States)) States.push_back(State + NoJointStates);
-  Site.SetTipStates(Tip.Taxa->Index, std::move(States));
+  Site.SetTipStates(Tip.Taxa->Index, States);
 }
 
 void PrintTipData(const TREES& Trees, int TreeNo) {
