@@ -27,7 +27,6 @@ void PreProcess(OPTIONS& Opt, TREES& Trees) {
   if (Opt.Stones) Opt.Stones->StartIt = ITERATION{Opt.Itters} + 1;
   Opt.LogFile = OpenWrite(Opt.LogFN);
 
-  SetPTrees(Trees, std::min(Opt.Cores, GetMaxThreads()));
   switch (Opt.ModelType()) {
     case MODEL_TYPE_DISCRETE:
       InitDiscrete(Opt, Trees);
@@ -36,6 +35,7 @@ void PreProcess(OPTIONS& Opt, TREES& Trees) {
       InitContinus(Opt, Trees);
       break;
     case MODEL_TYPE_CONTRAST:
+      SetPTrees(Trees, std::min(Opt.Cores, GetMaxThreads()));
       InitContrastAll(Opt, Trees);
       break;
   }

@@ -6,6 +6,7 @@
 
 #include "foundation/errors.h"
 #include "input/data.h"
+#include "input/ptrees.h"
 #include "likelihood/hooks.h"
 #include "records/walks.h"
 
@@ -63,7 +64,7 @@ void SetWalks(TREES& Trees) {
   Work.Walks.clear();
   Work.Groups.clear();
   for (int TreeNo = 0; TreeNo < Trees.NoOfTrees(); TreeNo++) {
-    const TREE& Tree = Trees.Tree[TreeNo];
+    TREE& Tree = Trees.Tree[TreeNo];
     const std::vector<int>& TipTaxa = Work.TipTaxa[TreeNo];
     const auto Branch = [&](const NODE* Child) { return BRANCH{Child->ID, TipTaxa[Child->ID]}; };
     const auto StepOf = [&](const NODE& Node) {
@@ -77,6 +78,7 @@ void SetWalks(TREES& Trees) {
     for (const NODE* Node : Reversed(Tree.NodeList))
       if (!Node->Tip()) Walk.push_back(StepOf(*Node));
     if (Work.ShareSites) continue;
+    SetFlatternedNodes(Tree);
     std::vector<std::vector<STEP>>& Groups = Work.Groups.emplace_back();
     for (const std::vector<NODE*>& Group : Tree.NodeGroups)
       for (std::vector<STEP>& Steps = Groups.emplace_back(); const NODE* Node : Group)
