@@ -184,7 +184,9 @@ bool Triangularise(MATRIX& A, int Fixed, FACTORWORK& Work, std::span<double> Y =
       }
     for (MATRIX* M : {&A, &Original}) SwapColumns(*M, Col, Best);
     std::swap(Order[Col], Order[Best]);
-    if (!(Norm > RoundingShare(Cols) * ColumnNorm(Original, Col, Col))) return false;
+    // Until the first reflection, A is its original, and the column's norm the one just taken.
+    const double OriginalNorm = Col == 0 ? Norm : ColumnNorm(Original, Col, Col);
+    if (!(Norm > RoundingShare(Cols) * OriginalNorm)) return false;
 
     const int Largest = LargestRow(A, Col);
     for (MATRIX* M : {&A, &Original}) SwapRows(*M, Col, Largest);
