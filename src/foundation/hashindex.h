@@ -24,27 +24,36 @@ class HASHINDEX {
   }
 
   // The first index added under Hash whose key Is the one sought, or None. The caller keeps the
-  // keys: Is(Index) compares the one of that index.
-  int Find(std::uint64_t Hash, const auto& Is) const {
-    for (size_t Slot = SlotOf(Hash); Slots[Slot].Index != None; Slot = Next(Slot))
-      if (Slots[Slot].Hash == Hash && Is(Slots[Slot].Index)) return Slots[Slot].Index;
-    return None;
-  }
+  // keys: Is(Index) compares the one of that index. Without Is, the keys are their own hashes.
+  int Find(std::uint64_t Hash, const auto& Is) const { return Slots[Probe(Hash, Is)].Index; }
+  int Find(std::uint64_t Hash) const { return Find(Hash, OwnHash); }
 
   // Find, and where it finds nothing, Index is added and None returned.
   int FindOrAdd(std::uint64_t Hash, int Index, const auto& Is) {
-    size_t Slot = SlotOf(Hash);
-    for (; Slots[Slot].Index != None; Slot = Next(Slot))
-      if (Slots[Slot].Hash == Hash && Is(Slots[Slot].Index)) return Slots[Slot].Index;
-    Slots[Slot] = {Hash, Index};
+    SLOT& Slot = Slots[Probe(Hash, Is)];
+    if (Slot.Index != None) return Slot.Index;
+    Slot = {Hash, Index};
     return None;
   }
+  int FindOrAdd(std::uint64_t Hash, int Index) { return FindOrAdd(Hash, Index, OwnHash); }
 
  private:
   struct SLOT {
     std::uint64_t Hash = 0;
     int Index = None;
   };
+
+  // A key that is its own hash is the one sought wherever the hashes agree.
+  static bool OwnHash(int /*Index*/) { return true; }
+
+  // The slot of the first index whose key Is the one sought, or else the empty slot that ends the
+  // search, where it would be added.
+  size_t Probe(std::uint64_t Hash, const auto& Is) const {
+    size_t Slot = SlotOf(Hash);
+    while (Slots[Slot].Index != None && !(Slots[Slot].Hash == Hash && Is(Slots[Slot].Index)))
+      Slot = Next(Slot);
+    return Slot;
+  }
 
   // The hash's bits all count towards the slot, through a multiplication by 2^64 over the golden
   // ratio, so that keys that are their own hashes spread too.

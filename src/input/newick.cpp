@@ -37,7 +37,7 @@ class SCANNER {
 
   double GetLength() {
     if (!Accept(':')) return NoLength;
-    const std::string Word(NextWord());
+    const std::string_view Word = NextWord();
     const std::optional<double> Length = ParseDouble(Word);
     if (!Length) Refuse("a branch length");
     Pos += Word.size();
@@ -68,13 +68,9 @@ class SCANNER {
 TAXABYNO::TAXABYNO(std::span<const std::unique_ptr<TAXA>> Taxa) : Taxa(Taxa), ByNo(Taxa.size()) {}
 
 // The hash is the number itself, so that an equal hash is an equal number, and no taxon is read.
-TAXA* TAXABYNO::Add(const TAXA& Taxon) {
-  return At(ByNo.FindOrAdd(HashOf(Taxon.No), Taxon.Index, [](int /*Other*/) { return true; }));
-}
+TAXA* TAXABYNO::Add(const TAXA& Taxon) { return At(ByNo.FindOrAdd(HashOf(Taxon.No), Taxon.Index)); }
 
-TAXA* TAXABYNO::Find(int No) const {
-  return At(ByNo.Find(HashOf(No), [](int /*Other*/) { return true; }));
-}
+TAXA* TAXABYNO::Find(int No) const { return At(ByNo.Find(HashOf(No))); }
 
 TREE PassTree(std::string_view Text, const TAXABYNO& Taxa, int TreeNo) {
   SCANNER Scanner(Text, TreeNo);

@@ -357,7 +357,7 @@ void MatchEqualLengths(TREE& Tree, HASHINDEX& First) {
   // on a tree of 50,000 taxa.
   First.Reset(N);
   for (int ID = 1; ID < N; ID++) {
-    const int Earlier = First.FindOrAdd(Lengths[ID], ID, [](int /*Other*/) { return true; });
+    const int Earlier = First.FindOrAdd(Lengths[ID], ID);
     Source[ID] = Earlier == HASHINDEX::None ? ID : Earlier;
   }
   Tree.Copies.clear();
