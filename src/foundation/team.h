@@ -1,6 +1,9 @@
 // The threads that share one recurring piece of work, when and while that is faster.
 #pragma once
 
+#include <atomic>
+#include <vector>
+
 #include "foundation/threaded.h"
 
 namespace cladovex {
@@ -73,6 +76,57 @@ class TEAM {
   int LossesInARow = 0;     // of the team's runs against the last alone
   bool Launched = false;    // the threads, by the first run
   bool Started = false;     // the first run together is over
+};
+
+// The turns 0 to Count - 1 of a loop, dealt out among a team's threads in one block each, as a
+// static schedule deals them, except that a thread that has taken all of its own block goes on to
+// take the turns still left in the others'. Here one or two threads of a team of eight often ran
+// 40 to 60% slower than the rest for a whole process, on processors that the host kept busy. For
+// 120 sites of 92 taxa, in twelve processes whose runs took the two in turn, a run took 99 to 145
+// us with a static schedule and 94 to 120 so, and in the three where no thread was slow 99 to 100
+// against 94 to 99. Every turn taken from one counter that all threads share cost 3 to 12 us a
+// run more than this, as the threads waited on the counter's line.
+class SHARES {
+ public:
+  SHARES() = default;
+  explicit SHARES(int Threads) : Blocks(Threads) {}
+
+  // Outside the region, before every loop.
+  void Deal(int Count) {
+    const int Threads = static_cast<int>(Blocks.size());
+    for (int No = 0; No < Threads; No++) {
+      Blocks[No].Next.store(No * Count / Threads, std::memory_order_relaxed);
+      Blocks[No].End = (No + 1) * Count / Threads;
+    }
+  }
+
+  // Calls Take(Turn) once for each turn, on the thread that comes to it first. A thread alone takes
+  // them in order. The turns' results are seen by the others only after a barrier, as with a loop
+  // of the region's own.
+  void Run(const auto& Take) {
+    const int Threads = static_cast<int>(Blocks.size());
+    const int Own = GetThreadNo() % Threads;
+    for (int Block = 0; Block < Threads; Block++) {
+      BLOCK& From = Blocks[(Own + Block) % Threads];
+      // Read before it is taken: a block already empty is not written again.
+      while (From.Next.load(std::memory_order_relaxed) < From.End) {
+        const int Turn = From.Next.fetch_add(1, std::memory_order_relaxed);
+        if (Turn >= From.End) break;
+        Take(Turn);
+      }
+    }
+  }
+
+ private:
+  static constexpr size_t CacheLine = 64;
+
+  // Each on a line of its own, which only its owner writes until others come to take from it.
+  struct alignas(CacheLine) BLOCK {
+    std::atomic<int> Next = 0;
+    int End = 0;
+  };
+
+  std::vector<BLOCK> Blocks;
 };
 
 }  // namespace cladovex

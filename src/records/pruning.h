@@ -139,6 +139,7 @@ struct PRUNING {
   // share the node groups and one set of rows.
   TEAM Team;
   bool ShareSites = true;
+  SHARES SiteShares;                     // where they take whole sites
   std::vector<LINED<QUAD>> QuadPartial;  // a row of conditional likelihoods per NODE::ID
   std::vector<LINED<int>> Scales;        // beside each, the powers of two taken out per row
   std::vector<LINED<int>> Apart;         // and per state, the further ones of a state apart

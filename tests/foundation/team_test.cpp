@@ -4,6 +4,11 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <numeric>
+#include <span>
+#include <thread>
 #include <vector>
 
 #include "foundation/threaded.h"
@@ -77,6 +82,45 @@ TEST(Team, TakesEveryTurnOnceAloneAndTogether) {
     EXPECT_EQ(std::ranges::count(Turns, 1), 1000) << Alone;
     EXPECT_EQ(std::ranges::count(Thread, 0) == 1000, Alone);
   }
+}
+
+TEST(Shares, GiveAThreadAloneEveryTurnInOrder) {
+  SHARES Shares(4);
+  for (const int Count : {0, 3, 1001}) {
+    std::vector<int> Order, Expected(Count);
+    std::iota(Expected.begin(), Expected.end(), 0);
+    Shares.Deal(Count);
+    Shares.Run([&](int Turn) { Order.push_back(Turn); });
+    EXPECT_EQ(Order, Expected) << Count;
+  }
+}
+
+// The thread that takes the first turn, thread 0's unless it starts late, is held there until
+// every other turn is taken: the others must take the rest of the first block.
+TEST(Shares, TakeEveryTurnOnceAndTheTurnsOfAThreadThatIsHeldUp) {
+  constexpr int Count = 1000;
+  const int Threads = std::min(4, GetMaxThreads());
+  ASSERT_GT(Threads, 1) << "needs a machine of two processors or more";
+  SHARES Shares(Threads);
+  std::vector<int> Taken(Count), By(Count, -1);
+  std::atomic<int> NoTaken = 0;
+  bool Released = false;
+  Shares.Deal(Count);
+#pragma omp parallel num_threads(Threads)
+  Shares.Run([&](int Turn) {
+    Taken[Turn]++;
+    By[Turn] = GetThreadNo();
+    NoTaken++;
+    if (Turn != 0) return;
+    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (NoTaken < Count && std::chrono::steady_clock::now() < Deadline)
+      std::this_thread::yield();
+    Released = NoTaken == Count;
+  });
+  EXPECT_EQ(std::ranges::count(Taken, 1), Count);
+  EXPECT_TRUE(Released);
+  const std::span<const int> RestOfFirst = std::span(By).subspan(1, Count / Threads - 1);
+  EXPECT_EQ(std::ranges::count(RestOfFirst, By[0]), 0);
 }
 
 TEST(Processors, LeaveAMovedThreadFreeToRunAnywhereItMayBefore) {

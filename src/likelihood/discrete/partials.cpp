@@ -112,6 +112,7 @@ void AllocLHInfo(const OPTIONS& Opt, TREES& Trees) {
   constexpr double NanosecondsPerProduct = 20;
   Work.Team = TEAM(Products * NanosecondsPerProduct, Opt.Cores);
   Work.ShareSites = Trees.NoOfSites >= Work.Team.Size();
+  Work.SiteShares = SHARES(Work.Team.Size());
 
   const int NoModels = Opt.Model == MODEL_DISC_HETERO ? HETERO::NoModels : 1;
   Work.InvInfo.assign(NoModels, INVINFO(Trees.NoOfStates, Work.Team.Size()));

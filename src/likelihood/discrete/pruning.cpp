@@ -63,8 +63,7 @@ class EVALUATION {
     SetAllPMatrix();
     if (Failed) return;
     if (Work.ShareSites) {
-#pragma omp for schedule(static) nowait
-      for (int Site = 0; Site < Trees.NoOfSites; Site++) PruneAlone(Site);
+      Work.SiteShares.Run([&](int Site) { PruneAlone(Site); });
     } else {
       for (int Site = 0; Site < Trees.NoOfSites; Site++) PruneTogether(Site);
     }
@@ -352,6 +351,7 @@ double CalcDiscreteLh(const OPTIONS& Opt, TREES& Trees, RATES& Rates) {
   MatchEqualLengths(Trees.Tree[Rates.TreeNo], Work.FirstOfLength);
 
   EVALUATION Evaluation(Opt, Trees, Rates);
+  if (Work.ShareSites) Work.SiteShares.Deal(Trees.NoOfSites);
   Work.Team.Run([&] { Evaluation.Run(); });
   if (Evaluation.Moved) Trees.Tree[Rates.TreeNo].LengthsMoved = true;
   if (Evaluation.Failed) return Impossible;
