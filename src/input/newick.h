@@ -27,7 +27,7 @@ class TAXABYNO {
   TAXA* Find(int No) const;
 
  private:
-  static std::uint64_t HashOf(int No) { return static_cast<std::uint32_t>(No); }
+  static std::uint32_t HashOf(int No) { return static_cast<std::uint32_t>(No); }
   TAXA* At(int Index) const { return Index == HASHINDEX::None ? nullptr : Taxa[Index].get(); }
 
   std::span<const std::unique_ptr<TAXA>> Taxa;

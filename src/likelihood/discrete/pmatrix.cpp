@@ -352,12 +352,12 @@ void MatchEqualLengths(TREE& Tree, HASHINDEX& First) {
   Tree.LengthsMoved = false;
   Source.resize(N);
   Source[0] = 0;
-  // Each length's first branch, with the bits of the length as their own hash, so that an equal
-  // hash is an equal length. Sorting the branches by length instead took 6 ms of a chain's start
-  // on a tree of 50,000 taxa.
+  // Each length's first branch, with the bits of the length as their hash. Sorting the branches by
+  // length instead took 6 ms of a chain's start on a tree of 50,000 taxa.
   First.Reset(N);
   for (int ID = 1; ID < N; ID++) {
-    const int Earlier = First.FindOrAdd(Lengths[ID], ID);
+    const auto Equal = [&](int Other) { return Lengths[Other] == Lengths[ID]; };
+    const int Earlier = First.FindOrAdd(Lengths[ID], ID, Equal);
     Source[ID] = Earlier == HASHINDEX::None ? ID : Earlier;
   }
   Tree.Copies.clear();
