@@ -75,7 +75,7 @@ void BatchRun(const std::string& FileName) {
   const TEXTFILE File = LoadTextFile(FileName, /*RemoveComments=*/false);
   int NoOfUnread = 0;
   for (int LineNo = 0; LineNo < File.NoOfLines(); LineNo++) {
-    const std::string& Line = File.Data[LineNo];
+    const std::string Line(File.Data[LineNo]);
     // A row left empty in a spreadsheet keeps its tabs, and is no job either.
     const std::optional<JOB> Job = IsBlank(Line) ? std::nullopt : PassBatchLine(Line);
     if (!Job) {

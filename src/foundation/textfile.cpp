@@ -75,27 +75,29 @@ TEXTFILE LoadTextFile(const std::string& FileName, bool RemoveComments) {
 
   // A NUL inside a name would cut it short wherever it is printed.
   if (Text->find('\0') != std::string::npos) std::ranges::replace(*Text, '\0', ' ');
-  TEXTFILE File{.FileName = FileName, .Data = {}, .LineNos = {}};
+  TEXTFILE File;
+  File.FileName = FileName;
+  File.Bytes = std::make_unique<const std::string>(std::move(*Text));
+  const std::string_view Bytes = *File.Bytes;
   // At most a line per break and one more: a data file of 50,000 taxa is as many lines.
-  const size_t MostLines = std::ranges::count_if(*Text, IsBreak) + 1;
+  const size_t MostLines = std::ranges::count_if(Bytes, IsBreak) + 1;
   File.Data.reserve(MostLines);
   File.LineNos.reserve(MostLines);
-  // Only a line with a bracket, or inside a comment, is copied without its comments.
+  // Only a line with a bracket, or inside a comment, is made anew without its comments.
   RemoveComments = RemoveComments &&
-                   (Text->find('[') != std::string::npos || Text->find(']') != std::string::npos);
+                   (Bytes.find('[') != std::string::npos || Bytes.find(']') != std::string::npos);
   bool InComment = false;
   int LineNo = 0;
-  ForEachLine(*Text, [&](std::string_view Read) {
-    std::string Line(Read);
+  ForEachLine(Bytes, [&](std::string_view Line) {
     LineNo++;
     // A line break inside a comment goes with the comment, and joins the lines around it.
     const bool Continues = InComment;
     if (RemoveComments && (InComment || std::ranges::any_of(Line, IsBracket)))
-      Line = RemoveComment(Line, InComment, FileName);
+      Line = File.Edited.emplace_back(RemoveComment(Line, InComment, FileName));
     if (Continues) {
-      File.Data.back() += Line;
+      File.Data.back() = File.Edited.emplace_back(std::string(File.Data.back()).append(Line));
     } else {
-      File.Data.push_back(std::move(Line));
+      File.Data.push_back(Line);
       File.LineNos.push_back(LineNo);
     }
   });

@@ -16,23 +16,24 @@ namespace cladovex {
 namespace {
 
 // The lines that are still to be read.
-using LINES = std::span<const std::string>;
+using LINES = std::span<const std::string_view>;
 
 [[noreturn]] void Refuse(const std::string& Reason) { throw Fatal("Err: %s\n", Reason.c_str()); }
 
-bool IsNexusTag(std::string Line) {
-  std::erase_if(Line, [](char Char) { return Char == ';' || Char == ' ' || Char == '\t'; });
-  return MakeUpper(Line) == "#NEXUS";
+bool IsNexusTag(std::string_view Line) {
+  std::string Tag(Line);
+  std::erase_if(Tag, [](char Char) { return Char == ';' || Char == ' ' || Char == '\t'; });
+  return MakeUpper(Tag) == "#NEXUS";
 }
 
-WORDS Keywords(const std::string& Line) {
-  return MakeArgv(MakeUpper(RemoveChar(';', RemoveChar(',', Line))));
+WORDS Keywords(std::string_view Line) {
+  return MakeArgv(MakeUpper(RemoveChar(';', RemoveChar(',', std::string(Line)))));
 }
-bool IsBeginTrees(const std::string& Line) { return Keywords(Line) == WORDS{"BEGIN", "TREES"}; }
-bool IsTranslate(const std::string& Line) { return Keywords(Line) == WORDS{"TRANSLATE"}; }
+bool IsBeginTrees(std::string_view Line) { return Keywords(Line) == WORDS{"BEGIN", "TREES"}; }
+bool IsTranslate(std::string_view Line) { return Keywords(Line) == WORDS{"TRANSLATE"}; }
 
 // The lines from the first wanted one on.
-LINES SkipTo(LINES Lines, std::predicate<std::string> auto IsWanted, const char* IfAbsent) {
+LINES SkipTo(LINES Lines, std::predicate<std::string_view> auto IsWanted, const char* IfAbsent) {
   const auto Found = std::ranges::find_if(Lines, IsWanted);
   if (Found == Lines.end()) Refuse(IfAbsent);
   return {Found, Lines.end()};
@@ -93,7 +94,7 @@ bool IsValidTreeTag(std::string_view Word) {
   return Tag == "tree" || Tag == "utree" || Tag == "rtree";
 }
 
-bool IsEndOfBlock(const std::string& Line) {
+bool IsEndOfBlock(std::string_view Line) {
   const WORDS Words = Keywords(Line);
   return Words == WORDS{"END"} || Words == WORDS{"ENDBLOCK"};
 }
@@ -130,7 +131,7 @@ void CheckBrackets(std::string_view String, int TreeNo, int LineNo) {
 // "TAG [*] NAME = STRING" with the tag stepped over, where NAME may be quoted and the blanks around
 // "=" may be left out.
 void AddTree(NTREES& Trees, const TAXABYNO& Taxa, std::string_view Statement, int LineNo,
-             const std::string& Line) {
+             std::string_view Line) {
   std::string_view Rest = TrimBlanks(Statement);
   if (Rest.starts_with("* ") || Rest.starts_with("*\t")) Rest = TrimBlanks(Rest.substr(1));
   std::optional<std::string> Name = TakeQuotedName(Rest);
@@ -166,7 +167,7 @@ void AddTree(NTREES& Trees, const TAXABYNO& Taxa, std::string_view Statement, in
 // read; a tree after it still counts, as it did in files that join the trees of several runs.
 void GetTrees(NTREES& Trees, const TAXABYNO& Taxa, const TEXTFILE& File, LINES Lines) {
   bool InBlock = true;
-  for (const std::string& Line : Lines) {
+  for (const std::string_view& Line : Lines) {
     const int LineNo = File.LineNos[&Line - File.Data.data()];
     const auto [Tag, Statement] = FirstWordAndRest(Line);
     if (!Tag.empty() && IsValidTreeTag(Tag))

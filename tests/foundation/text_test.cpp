@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "foundation/format.h"
 #include "foundation/genlib.h"
@@ -19,7 +20,8 @@ namespace {
 
 WORDS LinesOf(const std::string& Text, bool RemoveComments) {
   const SCRATCH Scratch;
-  return LoadTextFile(WriteText("f", Text), RemoveComments).Data;
+  const TEXTFILE File = LoadTextFile(WriteText("f", Text), RemoveComments);
+  return {File.Data.begin(), File.Data.end()};
 }
 
 TEST(TextFile, SplitsAtEveryKindOfLineBreak) {
@@ -50,6 +52,21 @@ TEST(TextFile, RemovesCommentsOnlyOnRequest) {
   EXPECT_EQ(LinesOf("[a[b]]", false), WORDS({"[a[b]]"}));
   EXPECT_EQ(ErrorOf([] { LinesOf("[a[b]]", true); }), "File f has nested comments\n");
   EXPECT_EQ(ErrorOf([] { LinesOf("a]b", true); }), "Found close comment with out opening in f\n");
+}
+
+// The lines are views, of the bytes read and of lines made anew: a file of a few bytes keeps them
+// inside its string, which a move would take along.
+TEST(TextFile, KeepsItsLinesWhereverItIsMoved) {
+  const SCRATCH Scratch;
+  for (const std::string& Text : WORDS{"a\nb", "x[c]y\n" + std::string(100, 'z')}) {
+    TEXTFILE File = LoadTextFile(WriteText("f", Text), true);
+    const WORDS Before(File.Data.begin(), File.Data.end());
+    std::vector<TEXTFILE> Files;
+    Files.push_back(std::move(File));
+    Files.emplace_back();
+    const TEXTFILE Moved = std::move(Files.front());
+    EXPECT_EQ(WORDS(Moved.Data.begin(), Moved.Data.end()), Before) << Text;
+  }
 }
 
 TEST(TextFile, RefusesAMissingFileAndAFolder) {

@@ -10,7 +10,7 @@ namespace cladovex {
 
 FASTA LoadFasta(const std::string& FileName) {
   FASTA Fasta;
-  for (const std::string& Line : LoadTextFile(FileName, false).Data) {
+  for (const std::string_view Line : LoadTextFile(FileName, false).Data) {
     if (IsValidFastaStart(Line)) {
       Fasta.Tags.push_back(RemoveFastaTag(Line));
       Fasta.Seq.emplace_back();
@@ -43,7 +43,9 @@ bool IsValidFastaStart(std::string_view Line) {
   return First != std::string_view::npos && Line[First] == '>';
 }
 
-std::string RemoveFastaTag(const std::string& Line) { return Line.substr(Line.find('>') + 1); }
+std::string RemoveFastaTag(std::string_view Line) {
+  return std::string(Line.substr(Line.find('>') + 1));
+}
 
 bool IsChar(char A, char B) { return A != B; }
 

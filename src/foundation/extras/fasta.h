@@ -24,7 +24,7 @@ void SaveFasta(const std::string& FileName, const FASTA& Fasta);
 void WriteFasta(OUTFILE& Out, const std::string& Tag, std::string_view Seq, size_t Width);
 
 bool IsValidFastaStart(std::string_view Line);
-std::string RemoveFastaTag(const std::string& Line);
+std::string RemoveFastaTag(std::string_view Line);
 
 // True when the characters differ.
 bool IsChar(char A, char B);

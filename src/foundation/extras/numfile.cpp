@@ -27,8 +27,8 @@ NUMFILE LoadNumFile(const std::string& FileName) {
 
 std::vector<double> LoadDouble(const std::string& FileName) {
   std::vector<double> Values;
-  for (const std::string& Line : LoadTextFile(FileName, true).Data)
-    if (IsValidDouble(Line)) Values.push_back(std::strtod(Line.c_str(), nullptr));
+  for (const std::string_view Line : LoadTextFile(FileName, true).Data)
+    if (IsValidDouble(Line)) Values.push_back(std::strtod(std::string(Line).c_str(), nullptr));
   return Values;
 }
 

@@ -10,14 +10,14 @@
 namespace cladovex {
 namespace {
 
-void LineAddErr(TREES& Trees, const std::string& Line) {
+void LineAddErr(TREES& Trees, std::string_view Line) {
   const WORDS Words = MakeArgv(Line);
   if (Words.empty()) return;
   if (Words.size() != 2)
     Refuse(
         "AddErr: %s is not a valid line.\n"
         "AddErr: Each line should contain a  taxa name and standard error.\n",
-        Line.c_str());
+        std::string(Line).c_str());
   const TAXA* Taxa = GetTaxaFromName(Trees, Words[0]);
   if (Taxa == nullptr) Refuse("AddErr: %s is an invalid taxa name\n", Words[0].c_str());
   const std::optional<double> Err = ParseDecimal(Words[1]);
@@ -66,7 +66,7 @@ void LoadAddErr(OPTIONS& Opt, ARGS Args) {
         "AddErr requires one parameter, a file with taxa names and error.\n"
         "File names cannot contain spaces.\n");
   const TEXTFILE File = LoadTextFile(Args[0], false);
-  for (const std::string& Line : File.Data) Attempt([&] { LineAddErr(*Opt.Trees, Line); });
+  for (const std::string_view Line : File.Data) Attempt([&] { LineAddErr(*Opt.Trees, Line); });
   Opt.AddErrFNs.push_back(Args[0]);
 }
 
