@@ -34,8 +34,7 @@ TEST(HashIndex, FindsTheFirstIndexOfEachKeyPastOthersOfTheSameHash) {
     EXPECT_EQ(Index.Find(HashOf(Absent), [&](int Other) { return Keys[Other] == Absent; }),
               HASHINDEX::None)
         << Kind;
-    EXPECT_EQ(Index.Find(HashOf("17"), [&](int Other) { return Keys[Other] == "17"; }), 17)
-        << Kind;
+    EXPECT_EQ(Index.Find(HashOf("17"), [&](int Other) { return Keys[Other] == "17"; }), 17) << Kind;
   }
 }
 
