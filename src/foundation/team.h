@@ -1,6 +1,7 @@
 // The threads that share one recurring piece of work, when and while that is faster.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <vector>
 
@@ -88,8 +89,9 @@ class TEAM {
 // run more than this, as the threads waited on the counter's line.
 class SHARES {
  public:
-  SHARES() = default;
-  explicit SHARES(int Threads) : Blocks(Threads) {}
+  // One block, which a thread alone takes in order.
+  SHARES() : SHARES(1) {}
+  explicit SHARES(int Threads) : Blocks(std::max(Threads, 1)) {}
 
   // Outside the region, before every loop.
   void Deal(int Count) {

@@ -85,13 +85,15 @@ TEST(Team, TakesEveryTurnOnceAloneAndTogether) {
 }
 
 TEST(Shares, GiveAThreadAloneEveryTurnInOrder) {
-  SHARES Shares(4);
-  for (const int Count : {0, 3, 1001}) {
-    std::vector<int> Order, Expected(Count);
-    std::iota(Expected.begin(), Expected.end(), 0);
-    Shares.Deal(Count);
-    Shares.Run([&](int Turn) { Order.push_back(Turn); });
-    EXPECT_EQ(Order, Expected) << Count;
+  SHARES One, Four(4);
+  for (SHARES* Shares : {&One, &Four}) {
+    for (const int Count : {0, 3, 1001}) {
+      std::vector<int> Order, Expected(Count);
+      std::iota(Expected.begin(), Expected.end(), 0);
+      Shares->Deal(Count);
+      Shares->Run([&](int Turn) { Order.push_back(Turn); });
+      EXPECT_EQ(Order, Expected) << Count;
+    }
   }
 }
 
