@@ -81,11 +81,11 @@ class TEAM {
 
 // The turns 0 to Count - 1 of a loop, dealt out among a team's threads in one block each, as a
 // static schedule deals them, except that a thread that has taken all of its own block goes on to
-// take the turns still left in the others'. Here one or two threads of a team of eight often ran
-// 40 to 60% slower than the rest for a whole process, on processors that the host kept busy. For
-// 120 sites of 92 taxa, in twelve processes whose runs took the two in turn, a run took 99 to 145
-// us with a static schedule and 94 to 120 so, and in the three where no thread was slow 99 to 100
-// against 94 to 99. Every turn taken from one counter that all threads share cost 3 to 12 us a
+// take the turns still left in the others'. Here up to half the threads of a team of eight often
+// ran 40 to 60% slower than the rest for a whole process, on processors that the host kept busy.
+// For 120 sites of 92 taxa, in twelve processes whose runs took the two in turn, a run took 99 to
+// 145 us with a static schedule and 94 to 120 so, and in the three where no thread was slow 99 to
+// 100 against 94 to 99. Every turn taken from one counter that all threads share cost 3 to 12 us a
 // run more than this, as the threads waited on the counter's line.
 class SHARES {
  public:
