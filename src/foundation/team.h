@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <vector>
 
 #include "foundation/threaded.h"
@@ -96,9 +97,12 @@ class SHARES {
   // Outside the region, before every loop.
   void Deal(int Count) {
     const int Threads = static_cast<int>(Blocks.size());
+    const auto Start = [&](int No) {
+      return static_cast<int>(static_cast<std::int64_t>(No) * Count / Threads);
+    };
     for (int No = 0; No < Threads; No++) {
-      Blocks[No].Next.store(No * Count / Threads, std::memory_order_relaxed);
-      Blocks[No].End = (No + 1) * Count / Threads;
+      Blocks[No].Next.store(Start(No), std::memory_order_relaxed);
+      Blocks[No].End = Start(No + 1);
     }
   }
 
