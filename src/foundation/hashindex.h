@@ -26,10 +26,11 @@ class HASHINDEX {
   }
 
   // The first index added under Hash whose key Is the one sought, or None. The caller keeps the
-  // keys: Is(Index) compares the one of that index. Without Is, the keys are their own hashes, and
-  // no larger than 32 bits.
+  // keys: Is(Index) compares the one of that index. Without Is, the keys are their own hashes, of
+  // 32 bits: one of 64 would be cut to the bits that a slot keeps, and does not compile.
   int Find(std::uint64_t Hash, const auto& Is) const { return Slots[Probe(Hash, Is)].Index; }
   int Find(std::uint32_t Hash) const { return Find(Hash, OwnHash); }
+  int Find(std::uint64_t Hash) const = delete;
 
   // Find, and where it finds nothing, Index is added and None returned.
   int FindOrAdd(std::uint64_t Hash, int Index, const auto& Is) {
@@ -39,6 +40,7 @@ class HASHINDEX {
     return None;
   }
   int FindOrAdd(std::uint32_t Hash, int Index) { return FindOrAdd(Hash, Index, OwnHash); }
+  int FindOrAdd(std::uint64_t Hash, int Index) = delete;
 
  private:
   struct SLOT {
