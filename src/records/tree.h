@@ -82,8 +82,13 @@ struct TREE {
   // an evaluation that finds one moved sets LengthsMoved, and the next matches anew.
   std::vector<int> SameLengthAs;
   std::vector<int> Copies;  // the branches whose SameLengthAs is another, in the order of NodeList
-  // By NODE::ID, whose matrices the last evaluation left for the branch: those of SameLengthAs,
-  // or where the lengths have parted since they were matched its own.
+  // By NODE::ID, the row of a branch's own matrices: the first branches of each length take the
+  // first rows, in order, and the others the rows after them, which stay unwritten while each keeps
+  // the length of its first. Rows of all the branches in the order of their nodes left a fifth of
+  // the pages of a tree of 50,000 taxa holding nothing, each a fault when it was first written.
+  std::vector<int> OwnRow;
+  // By NODE::ID, the row of the matrices that the last evaluation left for the branch: those of
+  // SameLengthAs, or where the lengths have parted since they were matched its own.
   std::vector<int> MatrixOf;
   std::vector<std::uint64_t> MatchedLengths;
   bool LengthsMoved = false;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <numeric>
 #include <random>
 #include <vector>
 
@@ -214,6 +215,19 @@ TEST(DiscreteLh, MatchesEachBranchWithTheFirstOfExactlyItsLength) {
   }
   EXPECT_EQ(Tree.Copies, Copies);
   EXPECT_EQ(First.size(), 401U);
+
+  // The first branches of the lengths hold the first rows, the root's among them, and every
+  // branch reads the row of its first; the others' own rows follow, one each.
+  const int Firsts = static_cast<int>(First.size()) + 1;
+  std::vector<int> Rows(Tree.OwnRow), Each(Tree.NoNodes());
+  std::ranges::sort(Rows);
+  std::iota(Each.begin(), Each.end(), 0);
+  EXPECT_EQ(Rows, Each);
+  for (int ID = 0; ID < Tree.NoNodes(); ID++) {
+    const bool IsFirst = Tree.SameLengthAs[ID] == ID;
+    EXPECT_EQ(Tree.OwnRow[ID] < Firsts, IsFirst) << ID;
+    EXPECT_EQ(Tree.MatrixOf[ID], Tree.OwnRow[Tree.SameLengthAs[ID]]) << ID;
+  }
 }
 
 TEST(DiscreteLh, GammaAveragesTheCategoriesAtTheRootAndAtReportedNodes) {

@@ -363,7 +363,14 @@ void MatchEqualLengths(TREE& Tree, HASHINDEX& First) {
   Tree.Copies.clear();
   for (int ID = 1; ID < N; ID++)
     if (Source[ID] != ID) Tree.Copies.push_back(ID);
-  Tree.MatrixOf = Source;
+  std::vector<int>& Row = Tree.OwnRow;
+  Row.resize(N);
+  int Rows = 0;
+  for (int ID = 0; ID < N; ID++)
+    if (Source[ID] == ID) Row[ID] = Rows++;
+  for (const int ID : Tree.Copies) Row[ID] = Rows++;
+  Tree.MatrixOf.resize(N);
+  for (int ID = 0; ID < N; ID++) Tree.MatrixOf[ID] = Row[Source[ID]];
 }
 
 bool SetAnalyticalPMatrix(int N, double Rate, double T, std::span<double> P) {

@@ -84,6 +84,7 @@ class EVALUATION {
   // taxa took 3% of an iteration.
   void SetAllPMatrix() {
     const std::span<const int> Source = Tree.SameLengthAs;
+    const std::span<const int> Row = Tree.OwnRow;
     const std::span<std::uint64_t> Lengths = Tree.MatchedLengths;
     const std::span<const double> Now = Tree.Lengths;
 #pragma omp for schedule(static)
@@ -94,7 +95,7 @@ class EVALUATION {
         Lengths[ID] = Bits;
         Moved = true;
       }
-      if (Source[ID] == ID && !SetPMatrices(ID, Length)) Failed = true;
+      if (Source[ID] == ID && !SetPMatrices(ID, Row[ID], Length)) Failed = true;
     }
     const std::span<const int> Copies = Tree.Copies;
     const std::span<int> MatrixOf = Tree.MatrixOf;
@@ -104,14 +105,15 @@ class EVALUATION {
       if (Failed) continue;
       const int ID = Copies[At];
       const bool Shares = Lengths[ID] == Lengths[Source[ID]] && ModelOf(ID) == ModelOf(Source[ID]);
-      MatrixOf[ID] = Shares ? Source[ID] : ID;
-      if (!Shares && !SetPMatrices(ID, std::bit_cast<double>(Lengths[ID]))) Failed = true;
+      MatrixOf[ID] = Row[Shares ? Source[ID] : ID];
+      if (!Shares && !SetPMatrices(ID, Row[ID], std::bit_cast<double>(Lengths[ID]))) Failed = true;
     }
   }
 
   int ModelOf(int ID) const { return Opt.Model == MODEL_DISC_HETERO ? Rates.Hetero.Map[ID] : 0; }
 
-  bool SetPMatrices(int ID, double Length) {
+  // Into row Row of each category's matrices.
+  bool SetPMatrices(int ID, int Row, double Length) {
     if (Rates.Kappa != Unset) Length = std::pow(Length, Rates.Kappa);
     INVINFO& Info = Work.InvInfo[ModelOf(ID)];
     const std::span<const double> Multipliers = Rates.GammaMults;
@@ -119,7 +121,7 @@ class EVALUATION {
     for (PSET& Set : Work.PMatrix)
       for (size_t Cat = 0; Cat < Multipliers.size(); Cat++) {
         const double T = Length * Multipliers[Cat];
-        const std::span<double> P = Set.Category[Cat][ID];
+        const std::span<double> P = Set.Category[Cat][Row];
         const bool Valid = Analytical
                                ? SetAnalyticalPMatrix(Set.NoOfStates, Rates.FullRates[0], T, P)
                                : SetStdPMatrix(Info, T, P);
