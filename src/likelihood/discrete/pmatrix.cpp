@@ -361,13 +361,14 @@ void MatchEqualLengths(TREE& Tree, HASHINDEX& First) {
     Source[ID] = Earlier == HASHINDEX::None ? ID : Earlier;
   }
   Tree.Copies.clear();
-  for (int ID = 1; ID < N; ID++)
-    if (Source[ID] != ID) Tree.Copies.push_back(ID);
   std::vector<int>& Row = Tree.OwnRow;
   Row.resize(N);
   int Rows = 0;
   for (int ID = 0; ID < N; ID++)
-    if (Source[ID] == ID) Row[ID] = Rows++;
+    if (Source[ID] == ID)
+      Row[ID] = Rows++;
+    else
+      Tree.Copies.push_back(ID);
   for (const int ID : Tree.Copies) Row[ID] = Rows++;
   Tree.MatrixOf.resize(N);
   for (int ID = 0; ID < N; ID++) Tree.MatrixOf[ID] = Row[Source[ID]];
