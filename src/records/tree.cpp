@@ -1,6 +1,40 @@
 #include "records/tree.h"
 
+#include <bit>
+#include <new>
+
+#include "foundation/lined.h"
+
 namespace cladovex {
+
+NODESTORE::BLOCK::BLOCK(size_t Capacity)
+    : Nodes(static_cast<NODE*>(AllocateLined(Capacity * sizeof(NODE)))), Capacity(Capacity) {}
+
+NODESTORE::BLOCK::BLOCK(BLOCK&& Other) noexcept
+    : Nodes(Other.Nodes), Capacity(Other.Capacity), Made(Other.Made) {
+  Other.Nodes = nullptr;
+  Other.Made = 0;
+}
+
+NODESTORE::BLOCK::~BLOCK() {
+  for (size_t At = 0; At < Made; At++) Nodes[At].~NODE();
+  FreeLined(Nodes, Capacity * sizeof(NODE));
+}
+
+NODE& NODESTORE::BLOCK::Make() { return *new (&Nodes[Made++]) NODE(); }
+
+// Block K holds FirstBlock << K nodes and begins at node FirstBlock * (2^K - 1).
+NODE& NODESTORE::operator[](size_t At) {
+  const size_t Block = std::bit_width(At / FirstBlock + 1) - 1;
+  return Blocks[Block][At - FirstBlock * ((size_t{1} << Block) - 1)];
+}
+
+NODE& NODESTORE::emplace_back() {
+  if (Count == FirstBlock * ((size_t{1} << Blocks.size()) - 1))
+    Blocks.emplace_back(FirstBlock << Blocks.size());
+  Count++;
+  return Blocks.back().Make();
+}
 
 NODE& AddNode(TREE& Tree, NODE* Ans) {
   NODE& Node = Tree.Nodes.emplace_back();
