@@ -76,7 +76,10 @@ TREE PassTree(std::string_view Text, const TAXABYNO& Taxa, int TreeNo) {
   SCANNER Scanner(Text, TreeNo);
   if (!Scanner.Accept('(')) Scanner.Refuse("\"(\"");
 
+  // Each clade opens with "(", and each child after a clade's first follows a ",".
   TREE Tree;
+  Tree.Nodes = NODESTORE(
+      static_cast<size_t>(std::ranges::count(Text, '(') + std::ranges::count(Text, ',')) + 1);
   NODE* Open = &AddNode(Tree, nullptr);  // the innermost clade that still lacks its ")"
   while (Open != nullptr) {
     // Most clades have two children, so their lists are made large enough for two at once.

@@ -23,15 +23,13 @@ NODESTORE::BLOCK::~BLOCK() {
 
 NODE& NODESTORE::BLOCK::Make() { return *new (&Nodes[Made++]) NODE(); }
 
-// Block K holds FirstBlock << K nodes and begins at node FirstBlock * (2^K - 1).
 NODE& NODESTORE::operator[](size_t At) {
-  const size_t Block = std::bit_width(At / FirstBlock + 1) - 1;
-  return Blocks[Block][At - FirstBlock * ((size_t{1} << Block) - 1)];
+  const size_t Block = std::bit_width(At / First + 1) - 1;
+  return Blocks[Block][At - BlockStart(Block)];
 }
 
 NODE& NODESTORE::emplace_back() {
-  if (Count == FirstBlock * ((size_t{1} << Blocks.size()) - 1))
-    Blocks.emplace_back(FirstBlock << Blocks.size());
+  if (Count == BlockStart(Blocks.size())) Blocks.emplace_back(First << Blocks.size());
   Count++;
   return Blocks.back().Make();
 }
