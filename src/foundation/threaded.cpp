@@ -9,6 +9,8 @@ namespace cladovex {
 
 int GetThreadNo() { return omp_get_thread_num(); }
 
+int GetNoOfThreads() { return omp_get_num_threads(); }
+
 int GetMaxThreads() { return omp_get_num_procs(); }
 
 void SetNoOfThreads(int NoOfThreads) { omp_set_num_threads(NoOfThreads); }

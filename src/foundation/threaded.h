@@ -8,6 +8,9 @@ namespace cladovex {
 // The calling thread's number in its parallel region; 0 outside any.
 int GetThreadNo();
 
+// The number of threads in the calling thread's parallel region; 1 outside any.
+int GetNoOfThreads();
+
 // The number of processors.
 int GetMaxThreads();
 

@@ -18,16 +18,6 @@ NODE* GetNextPNode(const TREE& Tree, const std::vector<bool>& Taken, int Target)
 
 }  // namespace
 
-void SetFlatternedNodes(TREE& Tree) {
-  std::vector<int> Height(Tree.NoNodes());
-  for (const NODE* Node : Reversed(Tree.Branches()))
-    Height[Node->Ans->ID] = std::max(Height[Node->Ans->ID], Height[Node->ID] + 1);
-
-  Tree.NodeGroups.assign(Height[Tree.Root->ID], {});
-  for (NODE* Node : Tree.NodeList)
-    if (!Node->Tip()) Tree.NodeGroups[Height[Node->ID] - 1].push_back(Node);
-}
-
 void FindParallelPoints(TREE& Tree, int Cores) {
   Tree.PNodes.clear();
   for (NODE* Node : Tree.NodeList) Node->Visited = false;
@@ -45,10 +35,7 @@ void FindParallelPoints(TREE& Tree, int Cores) {
 }
 
 void SetPTrees(TREES& Trees, int Cores) {
-  for (TREE& Tree : Trees.Tree) {
-    SetFlatternedNodes(Tree);
-    FindParallelPoints(Tree, Cores);
-  }
+  for (TREE& Tree : Trees.Tree) FindParallelPoints(Tree, Cores);
 }
 
 }  // namespace cladovex

@@ -136,7 +136,7 @@ struct PRUNING {
   std::vector<PSET> PMatrix;     // one, unless each site has its own number of states
 
   // Threads take whole sites when there are enough, each with rows of its own. Otherwise they
-  // share the node groups and one set of rows.
+  // share the nodes and one set of rows.
   TEAM Team;
   bool ShareSites = true;
   SHARES SiteShares;                     // where they take whole sites
@@ -146,11 +146,19 @@ struct PRUNING {
   std::vector<LINED<DOUBLEDOUBLE>> DoublePartial;  // the same rows, for the faster pass
   // Per tree, by NODE::ID, a tip's TAXA::Index: read in the order of the walk, not from each taxon.
   std::vector<std::vector<int>> TipTaxa;
-  // Per tree, its internal nodes as steps: children before parents, and where the threads share
-  // the rows of a site, by height as in TREE::NodeGroups. On a large tree a walk over the nodes
-  // themselves waited on each child's NODE, which lies wherever the tree was built.
+  // Per tree, its internal nodes as steps, children before parents. On a large tree a walk over
+  // the nodes themselves waited on each child's NODE, which lies wherever the tree was built.
   std::vector<std::vector<STEP>> Walks;
-  std::vector<std::vector<std::vector<STEP>>> Groups;
+  // Per tree, where the threads share the rows of a site: the walk cut into whole subtrees, in the
+  // order of the tree, and the steps above them, which one thread takes after the others. Thread T
+  // takes the subtrees from First[T] to First[T + 1], a stretch of the tree with about as many
+  // steps as each other thread's.
+  struct CUT {
+    std::vector<std::span<const STEP>> Subtrees;
+    std::vector<int> First;
+    std::vector<STEP> Above;
+  };
+  std::vector<CUT> Cuts;
 
   // The rows of the root and then of each node of interest, per site, averaged over the gamma
   // categories.

@@ -130,8 +130,6 @@ struct TREE {
   // made a chain's iteration a tenth slower.
   std::vector<double> Lengths;
 
-  // The internal nodes by height: a group depends only on tips and on earlier groups.
-  std::vector<std::vector<NODE*>> NodeGroups;
   std::vector<NODE*> PNodes;  // the parallel points: disjoint subtrees of about equal size
 
   std::unique_ptr<CONVAR> ConVars;  // only while a least-squares model uses this tree

@@ -22,15 +22,6 @@ std::vector<int> IDs(NODESPAN Nodes) {
   return List;
 }
 
-TEST(ThreadSplit, AGroupWaitsForAllOfItsChildren) {
-  TAXA Taxa;
-  TREE Tree = FiveTaxa(Taxa);
-  SetFlatternedNodes(Tree);
-  std::vector<std::vector<int>> Groups;
-  for (const auto& Group : Tree.NodeGroups) Groups.push_back(IDs(Group));
-  EXPECT_EQ(Groups, (std::vector<std::vector<int>>{{1, 5}, {4}, {0}}));
-}
-
 TEST(ThreadSplit, ParallelPointsAreDisjointAndTheLastIsTheLargest) {
   TAXA Taxa;
   TREE Tree = FiveTaxa(Taxa);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <vector>
 
 #include "records/extras/taxasets.h"
 
@@ -11,6 +12,17 @@ namespace {
 
 constexpr std::array BIRDCLADESIZES = {3810, 1146, 980, 816};
 
+// The internal nodes by height: a group depends only on tips and on earlier groups.
+std::vector<std::vector<const NODE*>> NodeGroups(const TREE& Tree) {
+  std::vector<int> Height(Tree.NoNodes());
+  for (const NODE* Node : Reversed(Tree.Branches()))
+    Height[Node->Ans->ID] = std::max(Height[Node->Ans->ID], Height[Node->ID] + 1);
+  std::vector<std::vector<const NODE*>> Groups(Height[Tree.Root->ID]);
+  for (const NODE* Node : Tree.NodeList)
+    if (!Node->Tip()) Groups[Height[Node->ID] - 1].push_back(Node);
+  return Groups;
+}
+
 }  // namespace
 
 void RecPrintNodeBelow(const TREE& Tree, const NODE& Node) {
@@ -18,11 +30,12 @@ void RecPrintNodeBelow(const TREE& Tree, const NODE& Node) {
 }
 
 void PrintPNodes(const TREE& Tree) {
-  std::printf("No Groups\t%zu\nSize\t", Tree.NodeGroups.size());
-  for (const auto& Group : Tree.NodeGroups) std::printf("%zu\t", Group.size());
+  const std::vector<std::vector<const NODE*>> Groups = NodeGroups(Tree);
+  std::printf("No Groups\t%zu\nSize\t", Groups.size());
+  for (const auto& Group : Groups) std::printf("%zu\t", Group.size());
   std::printf("\n");
 
-  for (int GroupNo = 0; const auto& Group : Tree.NodeGroups) {
+  for (int GroupNo = 0; const auto& Group : Groups) {
     std::printf("%d\t%zu\n", GroupNo++, Group.size());
     for (const NODE* Node : Group) {
       std::printf("\t%d\t", Node->NoTaxa);

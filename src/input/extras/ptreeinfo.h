@@ -8,7 +8,7 @@ namespace cladovex {
 // The names of the tips at and below the node, each followed by a comma.
 void RecPrintNodeBelow(const TREE& Tree, const NODE& Node);
 
-// The node groups with their members.
+// The internal nodes by height, a group to each height, with the tips below each.
 void PrintPNodes(const TREE& Tree);
 
 // The parallel points, and the share of the taxa that lies below them.

@@ -2,16 +2,24 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
+#include <span>
 #include <string>
 
 #include "foundation/errors.h"
 #include "input/data.h"
-#include "input/ptrees.h"
 #include "likelihood/hooks.h"
 #include "records/walks.h"
 
 namespace cladovex {
 namespace {
+
+// Of the subtrees that threads sharing a site's rows take whole, each of at most a share of the
+// nodes: more balance the threads better, and leave more steps above them to one thread. For the
+// 5,000-taxon chain on eight cores, the figure of eight cores over one came to 0.33 with one a
+// thread, 0.28 with two and 0.29 with four; at 50,000 taxa, 100 iterations took 170, 173 and 161
+// ms with two, four and eight.
+constexpr int SubtreesPerThread = 4;
 
 void SetNodeTipData(SITE& Site, const TAXA& Taxa, std::string_view Token) {
   const bool Unknown = Token.find(UnknownState) != std::string_view::npos;
@@ -58,31 +66,65 @@ void SetFossiles(const OPTIONS& Opt) {
       for (NODE* Node : RecNode.TreeNode) Node->FossilState = RecNode.FossilState;
 }
 
+// The subtrees of at most Most nodes whose parents' are larger, as stretches of the walk in the
+// order of the tree; WalkAt has each internal node's place in it.
+std::vector<std::span<const STEP>> Subtrees(const TREE& Tree, std::span<const STEP> Walk,
+                                            std::span<const int> WalkAt, int Most) {
+  const auto Size = [](const NODE& Node) { return Node.NoBelow + 1; };
+  std::vector<std::span<const STEP>> Found;
+  for (const NODE* Node : Tree.NodeList) {
+    if (Node->Tip() || Size(*Node) > Most || (Node->Ans != nullptr && Size(*Node->Ans) <= Most))
+      continue;
+    const int Internal = Size(*Node) - Node->NoTaxa;
+    Found.push_back(Walk.subspan(WalkAt[Node->ID] - Internal + 1, Internal));
+  }
+  return Found;
+}
+
+// Where each of Threads stretches of the subtrees begins, each with about as many steps: a subtree
+// goes to the thread in whose share of the steps its middle lies.
+std::vector<int> Deal(std::span<const std::span<const STEP>> Subtrees, int Threads) {
+  size_t Total = 0;
+  for (const std::span<const STEP> Subtree : Subtrees) Total += Subtree.size();
+  std::vector<int> First(Threads + 1, static_cast<int>(Subtrees.size()));
+  First[0] = 0;
+  const auto ShareEnd = [&](int Thread) { return 2 * Total * (Thread + 1); };  // times 2 Threads
+  size_t Before = 0;
+  for (int No = 0, Thread = 0; No < std::ssize(Subtrees); No++) {
+    const size_t Middle = (2 * Before + Subtrees[No].size()) * Threads;  // times 2 Threads
+    for (; Thread + 1 < Threads && Middle >= ShareEnd(Thread); Thread++) First[Thread + 1] = No;
+    Before += Subtrees[No].size();
+  }
+  return First;
+}
+
 // After the fossils, which make a node no plain step.
 void SetWalks(TREES& Trees) {
   PRUNING& Work = Trees.Pruning;
   Work.Walks.clear();
-  Work.Groups.clear();
+  Work.Cuts.clear();
   for (int TreeNo = 0; TreeNo < Trees.NoOfTrees(); TreeNo++) {
-    TREE& Tree = Trees.Tree[TreeNo];
+    const TREE& Tree = Trees.Tree[TreeNo];
     const std::vector<int>& TipTaxa = Work.TipTaxa[TreeNo];
     const auto Branch = [&](const NODE* Child) { return BRANCH{Child->ID, TipTaxa[Child->ID]}; };
-    const auto StepOf = [&](const NODE& Node) {
-      STEP Step;
-      Step.ID = Node.ID;
-      Step.Plain = Node.NodeList.size() == 2 && Node.FossilState == Unset;
-      if (Step.Plain) Step.Children = {Branch(Node.NodeList[0]), Branch(Node.NodeList[1])};
-      return Step;
-    };
     std::vector<STEP>& Walk = Work.Walks.emplace_back();
-    for (const NODE* Node : Reversed(Tree.NodeList))
-      if (!Node->Tip()) Walk.push_back(StepOf(*Node));
+    std::vector<int> WalkAt(Tree.NoNodes(), Unset);
+    for (const NODE* Node : Reversed(Tree.NodeList)) {
+      if (Node->Tip()) continue;
+      STEP& Step = Walk.emplace_back();
+      Step.ID = Node->ID;
+      Step.Plain = Node->NodeList.size() == 2 && Node->FossilState == Unset;
+      if (Step.Plain) Step.Children = {Branch(Node->NodeList[0]), Branch(Node->NodeList[1])};
+      WalkAt[Node->ID] = static_cast<int>(Walk.size()) - 1;
+    }
     if (Work.ShareSites) continue;
-    SetFlatternedNodes(Tree);
-    std::vector<std::vector<STEP>>& Groups = Work.Groups.emplace_back();
-    for (const std::vector<NODE*>& Group : Tree.NodeGroups)
-      for (std::vector<STEP>& Steps = Groups.emplace_back(); const NODE* Node : Group)
-        Steps.push_back(StepOf(*Node));
+    const int Most = std::max(1, Tree.NoNodes() / (SubtreesPerThread * Work.Team.Size()));
+    PRUNING::CUT& Cut = Work.Cuts.emplace_back();
+    Cut.Subtrees = Subtrees(Tree, Walk, WalkAt, Most);
+    Cut.First = Deal(Cut.Subtrees, Work.Team.Size());
+    std::ranges::copy_if(Walk, std::back_inserter(Cut.Above), [&](const STEP& Step) {
+      return Tree.NodeList[Step.ID]->NoBelow + 1 > Most;
+    });
   }
 }
 
