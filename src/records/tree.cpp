@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <new>
+#include <utility>
 
 #include "foundation/lined.h"
 
@@ -22,6 +23,18 @@ NODESTORE::BLOCK::~BLOCK() {
 }
 
 NODE& NODESTORE::BLOCK::Make() { return *new (&Nodes[Made++]) NODE(); }
+
+NODESTORE::NODESTORE(NODESTORE&& Other) noexcept
+    : First(Other.First), Blocks(std::move(Other.Blocks)), Count(std::exchange(Other.Count, 0)) {}
+
+NODESTORE& NODESTORE::operator=(NODESTORE&& Other) noexcept {
+  if (this == &Other) return *this;
+  First = Other.First;
+  Blocks = std::move(Other.Blocks);
+  Count = std::exchange(Other.Count, 0);
+  Other.Blocks.clear();
+  return *this;
+}
 
 NODE& NODESTORE::operator[](size_t At) {
   const size_t Block = std::bit_width(At / First + 1) - 1;

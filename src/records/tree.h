@@ -67,19 +67,19 @@ class NODESTORE {
  public:
   NODESTORE() = default;
   explicit NODESTORE(size_t Expected) : First(std::max<size_t>(Expected, 1)) {}
-  NODESTORE(NODESTORE&&) noexcept = default;
-  NODESTORE& operator=(NODESTORE&&) noexcept = default;
+  // A store moved from is empty.
+  NODESTORE(NODESTORE&& Other) noexcept;
+  NODESTORE& operator=(NODESTORE&& Other) noexcept;
   ~NODESTORE() = default;
 
   NODE& emplace_back();
   size_t size() const { return Count; }
   NODE& operator[](size_t At);
 
-  template <class STORE>
   class ITERATOR {
    public:
-    ITERATOR(STORE* Store, size_t At) : Store(Store), At(At) {}
-    auto& operator*() const { return (*Store)[At]; }
+    ITERATOR(NODESTORE* Store, size_t At) : Store(Store), At(At) {}
+    NODE& operator*() const { return (*Store)[At]; }
     ITERATOR& operator++() {
       At++;
       return *this;
@@ -87,11 +87,11 @@ class NODESTORE {
     bool operator==(const ITERATOR& Other) const { return At == Other.At; }
 
    private:
-    STORE* Store;
+    NODESTORE* Store;
     size_t At;
   };
-  ITERATOR<NODESTORE> begin() { return {this, 0}; }
-  ITERATOR<NODESTORE> end() { return {this, Count}; }
+  ITERATOR begin() { return {this, 0}; }
+  ITERATOR end() { return {this, Count}; }
 
  private:
   // Block K holds First << K nodes and begins at node First * (2^K - 1).

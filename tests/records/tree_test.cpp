@@ -39,6 +39,7 @@ TEST(NodeStore, KeepsEveryNodeWhereItWasMade) {
       Made.back()->ID = No;
     }
     NODESTORE Kept = std::move(Store);
+    EXPECT_EQ(Store.size(), 0U);  // NOLINT(bugprone-use-after-move): one moved from is empty
     ASSERT_EQ(Kept.size(), static_cast<size_t>(Count));
     std::vector<int> InOrder;
     for (NODE& Node : Kept) InOrder.push_back(Node.ID);
