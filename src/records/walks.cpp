@@ -25,13 +25,17 @@ void ReSetBranchLength(TREE& Tree) {
   for (NODE* Node : Tree.NodeList) Node->Length() = Node->UserLength;
 }
 
+namespace {
+
 // The nodes below one are a stretch of the list, and their lengths one of TREE::Lengths, which is
 // read in place of each node's own: at 10,000 taxa, where the nodes outgrow the caches, a chain
-// under variable rates took a fifth longer through the nodes.
+// under variable rates took a quarter longer through the nodes.
 template <class T>
 std::span<T> LengthsBelow(std::span<T> Lengths, const NODE& Node) {
   return Lengths.subspan(Node.ID + 1, Node.NoBelow);
 }
+
+}  // namespace
 
 double SumNodeBL(const TREE& Tree, const NODE& Node) {
   double Sum = 0;

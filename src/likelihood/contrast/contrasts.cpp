@@ -24,7 +24,7 @@ void SetTipData(const TREE& Tree, CONTRAST& Contrast) {
 // Threads take the parallel points, and the calling thread then the nodes outside them. A thread
 // takes each node after its children, in the reverse of the tree's list, where a node's records lie
 // next to those just used: swept by height, the nodes lay apart, and at 10,000 taxa a chain under
-// variable rates took 30% longer an iteration.
+// variable rates took 40% longer.
 void CalcContrast(const TREE& Tree, CONTRAST& Contrast) {
   const bool Shared = Contrast.Team.Size() > 1;
   if (Shared)
