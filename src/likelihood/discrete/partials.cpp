@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <iterator>
 #include <span>
 #include <string>
 
@@ -66,21 +65,6 @@ void SetFossiles(const OPTIONS& Opt) {
       for (NODE* Node : RecNode.TreeNode) Node->FossilState = RecNode.FossilState;
 }
 
-// The subtrees of at most Most nodes whose parents' are larger, as stretches of the walk in the
-// order of the tree; WalkAt has each internal node's place in it.
-std::vector<std::span<const STEP>> Subtrees(const TREE& Tree, std::span<const STEP> Walk,
-                                            std::span<const int> WalkAt, int Most) {
-  const auto Size = [](const NODE& Node) { return Node.NoBelow + 1; };
-  std::vector<std::span<const STEP>> Found;
-  for (const NODE* Node : Tree.NodeList) {
-    if (Node->Tip() || Size(*Node) > Most || (Node->Ans != nullptr && Size(*Node->Ans) <= Most))
-      continue;
-    const int Internal = Size(*Node) - Node->NoTaxa;
-    Found.push_back(Walk.subspan(WalkAt[Node->ID] - Internal + 1, Internal));
-  }
-  return Found;
-}
-
 // Where each of Threads stretches of the subtrees begins, each with about as many steps: a subtree
 // goes to the thread in whose share of the steps its middle lies.
 std::vector<int> Deal(std::span<const std::span<const STEP>> Subtrees, int Threads) {
@@ -98,6 +82,27 @@ std::vector<int> Deal(std::span<const std::span<const STEP>> Subtrees, int Threa
   return First;
 }
 
+// The walk of a tree cut for Threads: the subtrees of at most a share of the nodes whose parents'
+// are larger, and the steps of the larger nodes in the order of the walk. A subtree's steps are the
+// stretch of the walk that ends at its root's; the subtrees are listed in the order of the tree.
+PRUNING::CUT CutWalk(const TREE& Tree, std::span<const STEP> Walk, int Threads) {
+  const int Most = std::max(1, Tree.NoNodes() / (SubtreesPerThread * Threads));
+  const auto Small = [&](const NODE& Node) { return Node.NoBelow + 1 <= Most; };
+  PRUNING::CUT Cut;
+  for (size_t At = 0; At < Walk.size(); At++) {
+    const NODE& Node = *Tree.NodeList[Walk[At].ID];
+    if (!Small(Node)) {
+      Cut.Above.push_back(Walk[At]);
+    } else if (Node.Ans == nullptr || !Small(*Node.Ans)) {
+      const size_t Steps = Node.NoBelow + 1 - Node.NoTaxa;
+      Cut.Subtrees.push_back(Walk.subspan(At + 1 - Steps, Steps));
+    }
+  }
+  std::ranges::reverse(Cut.Subtrees);
+  Cut.First = Deal(Cut.Subtrees, Threads);
+  return Cut;
+}
+
 // After the fossils, which make a node no plain step.
 void SetWalks(TREES& Trees) {
   PRUNING& Work = Trees.Pruning;
@@ -108,23 +113,14 @@ void SetWalks(TREES& Trees) {
     const std::vector<int>& TipTaxa = Work.TipTaxa[TreeNo];
     const auto Branch = [&](const NODE* Child) { return BRANCH{Child->ID, TipTaxa[Child->ID]}; };
     std::vector<STEP>& Walk = Work.Walks.emplace_back();
-    std::vector<int> WalkAt(Tree.NoNodes(), Unset);
     for (const NODE* Node : Reversed(Tree.NodeList)) {
       if (Node->Tip()) continue;
       STEP& Step = Walk.emplace_back();
       Step.ID = Node->ID;
       Step.Plain = Node->NodeList.size() == 2 && Node->FossilState == Unset;
       if (Step.Plain) Step.Children = {Branch(Node->NodeList[0]), Branch(Node->NodeList[1])};
-      WalkAt[Node->ID] = static_cast<int>(Walk.size()) - 1;
     }
-    if (Work.ShareSites) continue;
-    const int Most = std::max(1, Tree.NoNodes() / (SubtreesPerThread * Work.Team.Size()));
-    PRUNING::CUT& Cut = Work.Cuts.emplace_back();
-    Cut.Subtrees = Subtrees(Tree, Walk, WalkAt, Most);
-    Cut.First = Deal(Cut.Subtrees, Work.Team.Size());
-    std::ranges::copy_if(Walk, std::back_inserter(Cut.Above), [&](const STEP& Step) {
-      return Tree.NodeList[Step.ID]->NoBelow + 1 > Most;
-    });
+    if (!Work.ShareSites) Work.Cuts.push_back(CutWalk(Tree, Walk, Work.Team.Size()));
   }
 }
 
