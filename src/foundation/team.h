@@ -26,7 +26,7 @@ class TEAM {
   void Run(const auto& Work) {
     if (Threads == 1) return Work();
     const bool Alone = StandsDown();
-    if (Alone && !Launched) return RunAloneWhileThreadsStart(Work);
+    if (Alone && !Launched) return RunAloneAmongNewThreads(Work);
     const double Start = Clock(Alone);
     if (Alone) {
       Work();
@@ -55,11 +55,12 @@ class TEAM {
   // of a team of eight took 2.0 to 2.3 ms so; without, 1.6 in three processes of eight and 3.6 to
   // 5.0 in the others.
   //
-  // The calling thread meanwhile makes the first run alone, in a region of its own, to which the
-  // work's loops then belong. There the team's first run took 0.3 to 0.5 ms, against 1.0 to 1.6
-  // where it started the threads itself. Only the run's own time is its mark, not that of
-  // starting the threads.
-  void RunAloneWhileThreadsStart(const auto& Work) {
+  // The calling thread then makes the first run alone inside that region, in a region of its own,
+  // to which the work's loops belong, while the threads just started wait at the end of theirs. The
+  // runtime gives no thread its work until all have started, so the run follows their start and
+  // does not overlap it; but the team's first run took 0.3 to 0.5 ms so, against 1.0 to 1.6 where
+  // it started the threads itself. Only the run's own time is its mark, not that of starting them.
+  void RunAloneAmongNewThreads(const auto& Work) {
     Launched = true;
 #pragma omp parallel num_threads(GetMaxThreads() + 1)
     if (GetThreadNo() == 0) {
