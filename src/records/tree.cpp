@@ -37,14 +37,21 @@ NODESTORE& NODESTORE::operator=(NODESTORE&& Other) noexcept {
 }
 
 NODE& NODESTORE::operator[](size_t At) {
-  const size_t Block = std::bit_width(At / First + 1) - 1;
+  if (At < First) return Blocks.front()[At];
+  const size_t Block = std::bit_width((At - First) / Growth + 1);
   return Blocks[Block][At - BlockStart(Block)];
 }
 
 NODE& NODESTORE::emplace_back() {
-  if (Count == BlockStart(Blocks.size())) Blocks.emplace_back(First << Blocks.size());
+  if (Count == BlockStart(Blocks.size())) Blocks.emplace_back(BlockSize(Blocks.size()));
   Count++;
   return Blocks.back().Make();
+}
+
+NODESTORE::ITERATOR NODESTORE::end() {
+  const size_t Next = Blocks.size();  // the block that the next node would begin
+  if (Count == BlockStart(Next)) return {this, Next, 0};
+  return {this, Next - 1, Count - BlockStart(Next - 1)};
 }
 
 NODE& AddNode(TREE& Tree, NODE* Ans) {

@@ -59,10 +59,13 @@ struct NODE {
 
 using NODESPAN = std::span<NODE* const>;
 
-// The nodes of a tree in the order made, each of which stays where it was made. Each block holds
-// twice as many as the one before, and the first as many as the tree is expected to have: the
-// 100,000 nodes of a tree of 50,000 taxa take one block where a deque took 20,000, each a call to
-// the allocator to make and another to free: reading such a tree took 47 ms instead of 51.
+// The nodes of a tree in the order made, each of which stays where it was made. The first block
+// holds as many as the tree is expected to have: a tree of 50,000 taxa then takes one call to the
+// allocator for its 100,000 nodes, where blocks of a few nodes would take 20,000 to make and as
+// many to free, and reading it took 47 ms against 51. The blocks of nodes added later, as a node of
+// interest adds a tip to each tree of a sample, begin at a few nodes and double: as large as the
+// tree, they took the peak of a chain on 5,000 trees of 100 taxa with a node of interest from 363
+// to 546 MB.
 class NODESTORE {
  public:
   NODESTORE() = default;
@@ -76,26 +79,36 @@ class NODESTORE {
   size_t size() const { return Count; }
   NODE& operator[](size_t At);
 
+  // Walks the blocks in turn.
   class ITERATOR {
    public:
-    ITERATOR(NODESTORE* Store, size_t At) : Store(Store), At(At) {}
-    NODE& operator*() const { return (*Store)[At]; }
+    ITERATOR(NODESTORE* Store, size_t Block, size_t At) : Store(Store), Block(Block), At(At) {}
+    NODE& operator*() const { return Store->Blocks[Block][At]; }
     ITERATOR& operator++() {
-      At++;
+      if (++At == Store->BlockSize(Block)) {
+        Block++;
+        At = 0;
+      }
       return *this;
     }
-    bool operator==(const ITERATOR& Other) const { return At == Other.At; }
+    bool operator==(const ITERATOR& Other) const = default;
 
    private:
     NODESTORE* Store;
-    size_t At;
+    size_t Block;
+    size_t At;  // in the block
   };
-  ITERATOR begin() { return {this, 0}; }
-  ITERATOR end() { return {this, Count}; }
+  ITERATOR begin() { return {this, 0, 0}; }
+  ITERATOR end();
 
  private:
-  // Block K holds First << K nodes and begins at node First * (2^K - 1).
-  size_t BlockStart(size_t Block) const { return First * ((size_t{1} << Block) - 1); }
+  static constexpr size_t Growth = 8;  // nodes in the block after the first
+
+  // Block 0 holds First nodes, and block K after it Growth << (K - 1), from node BlockStart(K) on.
+  size_t BlockSize(size_t Block) const { return Block == 0 ? First : Growth << (Block - 1); }
+  size_t BlockStart(size_t Block) const {
+    return Block == 0 ? 0 : First + Growth * ((size_t{1} << (Block - 1)) - 1);
+  }
 
   // Storage for that many nodes, of which the first Made are made.
   class BLOCK {

@@ -31,7 +31,7 @@ std::vector<double> Lengths(NODESPAN Nodes) {
 // also after the store has moved, whatever the size of its first block.
 TEST(NodeStore, KeepsEveryNodeWhereItWasMade) {
   constexpr int Count = 64 + 128 + 256 + 5;
-  for (const size_t Expected : {1, 3, 64}) {
+  for (const size_t Expected : {1, 3, 64, Count - 1, Count}) {
     NODESTORE Store(Expected);
     std::vector<NODE*> Made;
     for (int No = 0; No < Count; No++) {
