@@ -56,10 +56,11 @@ class TEAM {
   // 5.0 in the others.
   //
   // The calling thread then makes the first run alone inside that region, in a region of its own,
-  // to which the work's loops belong, while the threads just started wait at the end of theirs. The
-  // runtime gives no thread its work until all have started, so the run follows their start and
-  // does not overlap it; but the team's first run took 0.3 to 0.5 ms so, against 1.0 to 1.6 where
-  // it started the threads itself. Only the run's own time is its mark, not that of starting them.
+  // to which the work's loops belong, while the threads just started wait at the end of theirs.
+  // This runtime gives no thread its work until all have started, which OpenMP does not promise and
+  // on which only the times depend: the run follows their start and does not overlap it, but the
+  // team's first run took 0.3 to 0.5 ms so, against 1.0 to 1.6 where it started the threads itself.
+  // Only the run's own time is its mark, not that of starting them.
   void RunAloneAmongNewThreads(const auto& Work) {
     Launched = true;
 #pragma omp parallel num_threads(GetMaxThreads() + 1)

@@ -152,7 +152,8 @@ struct PRUNING {
   // Per tree, where the threads share the rows of a site: the walk cut into whole subtrees, in the
   // order of the tree, and the steps above them, which one thread takes after the others. Thread T
   // takes the subtrees from First[T] to First[T + 1], a stretch of the tree with about as many
-  // steps as each other thread's.
+  // steps as each other thread's. The subtrees are views of the tree's walk, made and cleared with
+  // it.
   struct CUT {
     std::vector<std::span<const STEP>> Subtrees;
     std::vector<int> First;

@@ -14,10 +14,11 @@ namespace cladovex {
 namespace {
 
 // Of the subtrees that threads sharing a site's rows take whole, each of at most a share of the
-// nodes: more balance the threads better, and leave more steps above them to one thread. For the
-// 5,000-taxon chain on eight cores, the figure of eight cores over one came to 0.33 with one a
-// thread, 0.28 with two and 0.29 with four; at 50,000 taxa, 100 iterations took 170, 173 and 161
-// ms with two, four and eight.
+// nodes. More of them balance the threads better, but leave more steps above them to one thread.
+// With one a thread, the 5,000-taxon chain ran on eight cores in 0.33 of its time on one; with two
+// and four, in 0.28 and 0.29. At 50,000 taxa on eight cores, 100 iterations took 170, 173 and 161
+// ms with two, four and eight: beyond one, the counts differed by less than the machine's noise,
+// and four lies among them.
 constexpr int SubtreesPerThread = 4;
 
 void SetNodeTipData(SITE& Site, const TAXA& Taxa, std::string_view Token) {
@@ -82,9 +83,9 @@ std::vector<int> Deal(std::span<const std::span<const STEP>> Subtrees, int Threa
   return First;
 }
 
-// The walk of a tree cut for Threads: the subtrees of at most a share of the nodes whose parents'
-// are larger, and the steps of the larger nodes in the order of the walk. A subtree's steps are the
-// stretch of the walk that ends at its root's; the subtrees are listed in the order of the tree.
+// The walk of a tree cut for Threads. Its subtrees are the largest of at most Most nodes, a share
+// of the tree, listed in the order of the tree; each is the stretch of the walk that ends at its
+// root's step. Above has the steps of the nodes larger than that, in the order of the walk.
 PRUNING::CUT CutWalk(const TREE& Tree, std::span<const STEP> Walk, int Threads) {
   const int Most = std::max(1, Tree.NoNodes() / (SubtreesPerThread * Threads));
   const auto Small = [&](const NODE& Node) { return Node.NoBelow + 1 <= Most; };
