@@ -100,6 +100,11 @@ class EVALUATION {
     const std::span<const int> Copies = Tree.Copies;
     const std::span<int> MatrixOf = Tree.MatrixOf;
     if (Copies.empty()) return;  // where no length repeats, without the loop's barrier
+    // Where no length has moved since the matching, every copy is as long as its source and reads
+    // its matrices, as the matching left it, unless the two can have different models. Checked
+    // anyway, the copies took 4% of an iteration at 50,000 taxa, where a fifth of the branches are
+    // copies. Every thread reads Moved after the loop's barrier, and so all pass this loop or none.
+    if (!Moved && Opt.Model != MODEL_DISC_HETERO) return;
 #pragma omp for schedule(static)
     for (size_t At = 0; At < Copies.size(); At++) {
       if (Failed) continue;
