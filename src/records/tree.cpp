@@ -1,6 +1,5 @@
 #include "records/tree.h"
 
-#include <bit>
 #include <new>
 #include <utility>
 
@@ -34,12 +33,6 @@ NODESTORE& NODESTORE::operator=(NODESTORE&& Other) noexcept {
   Count = std::exchange(Other.Count, 0);
   Other.Blocks.clear();
   return *this;
-}
-
-NODE& NODESTORE::operator[](size_t At) {
-  if (At < First) return Blocks.front()[At];
-  const size_t Block = std::bit_width((At - First) / Growth + 1);
-  return Blocks[Block][At - BlockStart(Block)];
 }
 
 NODE& NODESTORE::emplace_back() {

@@ -77,7 +77,6 @@ class NODESTORE {
 
   NODE& emplace_back();
   size_t size() const { return Count; }
-  NODE& operator[](size_t At);
 
   // Walks the blocks in turn.
   class ITERATOR {

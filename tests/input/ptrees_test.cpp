@@ -2,14 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace cladovex {
 namespace {
 
 // ((1,2),((3,4),5)), whose internal nodes have the identifiers 0, 1, 4 and 5.
 TREE FiveTaxa(TAXA& Taxa) {
   TREE Tree;
+  std::vector<NODE*> Made;
   for (const int Parent : {Unset, 0, 1, 1, 0, 4, 5, 5, 4})
-    AddNode(Tree, Parent == Unset ? nullptr : &Tree.Nodes[Parent]);
+    Made.push_back(&AddNode(Tree, Parent == Unset ? nullptr : Made[Parent]));
   for (NODE& Node : Tree.Nodes)
     if (Node.NodeList.empty()) Node.Taxa = &Taxa;
   SetNodeList(Tree);

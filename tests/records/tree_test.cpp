@@ -27,26 +27,20 @@ std::vector<double> Lengths(NODESPAN Nodes) {
   return Values;
 }
 
-// Across the ends of the blocks: each node is found where it was made, by its place and in order,
-// also after the store has moved, whatever the size of its first block.
+// Across the ends of the blocks: each node is found where it was made, in order, also after the
+// store has moved, whatever the size of its first block.
 TEST(NodeStore, KeepsEveryNodeWhereItWasMade) {
   constexpr int Count = 64 + 128 + 256 + 5;
   for (const size_t Expected : {1, 3, 64, Count - 1, Count}) {
     NODESTORE Store(Expected);
     std::vector<NODE*> Made;
-    for (int No = 0; No < Count; No++) {
-      Made.push_back(&Store.emplace_back());
-      Made.back()->ID = No;
-    }
+    for (int No = 0; No < Count; No++) Made.push_back(&Store.emplace_back());
     NODESTORE Kept = std::move(Store);
     EXPECT_EQ(Store.size(), 0U);  // NOLINT(bugprone-use-after-move): one moved from is empty
     ASSERT_EQ(Kept.size(), static_cast<size_t>(Count));
-    std::vector<int> InOrder;
-    for (NODE& Node : Kept) InOrder.push_back(Node.ID);
-    for (int No = 0; No < Count; No++) {
-      EXPECT_EQ(&Kept[No], Made[No]) << Expected << ": " << No;
-      EXPECT_EQ(InOrder[No], No);
-    }
+    std::vector<NODE*> InOrder;
+    for (NODE& Node : Kept) InOrder.push_back(&Node);
+    EXPECT_EQ(InOrder, Made) << Expected;
   }
 }
 
